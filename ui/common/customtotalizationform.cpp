@@ -1289,6 +1289,12 @@ void TCustomTotalizationForm::SetPrintGrid(TExGrid* AValue) {
   FPrintGrid = AValue;
 }
 
+TExGrid* TCustomTotalizationForm::NewReportGrid(QWidget* AParent, const TGridShape& AShape) {
+  TExGrid* grid = NewShapedGrid(AParent, AShape);
+  SetPrintGrid(grid);
+  return grid;
+}
+
 void TCustomTotalizationForm::PrintContents() {
   try {
     TBaseChildForm::PrintContents();

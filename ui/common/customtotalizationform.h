@@ -21,6 +21,7 @@
 #include "lib/periods.h"
 #include "ui/common/datemessage.h"
 #include "ui/controls/gridoutput.h"
+#include "ui/controls/gridshape.h"
 #include "ui/toolkit/basechildform.h"
 
 class QAction;
@@ -211,6 +212,8 @@ class TCustomTotalizationForm : public TBaseChildForm {
   // The grid printed by BeginPrint and PrintPage; nullptr prints nothing.
   TExGrid* PrintGrid() const;
   void SetPrintGrid(TExGrid* AValue);
+  // The screen's grid, new under AParent in the shape: the one printed.
+  TExGrid* NewReportGrid(QWidget* AParent, const TGridShape& AShape);
   // The page grid while a job runs.
   TExGrid* PageGrid() const { return FGridPrint.PageGrid(); }
   int PrintPageCount() const { return FGridPrint.PageCount(); }

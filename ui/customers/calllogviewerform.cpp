@@ -35,12 +35,12 @@ TCallLogViewerForm::TCallLogViewerForm(QWidget* AParent) : TCustomTotalizationFo
   setObjectName(QStringLiteral("CallLogViewerForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("CallLogViewerForm_Grid"));
-  FGrid->SetRowSelect(true);
-  FGrid->SetReadOnly(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
+  FGrid = NewReportGrid(ClientArea(), {.Name = QStringLiteral("CallLogViewerForm_Grid"),
+                                       .RowSelect = true,
+                                       .ColSizing = true,
+                                       .StoreColWidths = true,
+                                       .CellParam = std::bind_front(
+                                           &TCallLogViewerForm::CallGridGetCellParam, this)});
   auto text = [this](const char* AField) {
     return [this, AField](const int& ARow) {
       return FRows.Text(ARow, FRows.FieldIndex(QString::fromLatin1(AField)));
@@ -68,14 +68,10 @@ TCallLogViewerForm::TCallLogViewerForm(QWidget* AParent) : TCustomTotalizationFo
   });
   FColumns.SetupGrid(*FGrid);
   FGrid->SetFixedCols(0);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    CallGridGetCellParam(ACol, ARow, AParam);
-  };
   FGrid->OnSelectCell = [this](TExGrid*, int, int ARow, bool&) {
     RunGuarded([this, ARow] { CallGridSelectCell(ARow); });
   };
   layout->addWidget(FGrid);
-  SetPrintGrid(FGrid);
   FPopupRegist = new QMenu(this);
   FPopupRegist->setObjectName(QStringLiteral("PopupRegist"));
   connect(FPopupRegist, &QMenu::triggered, this,
@@ -89,14 +85,15 @@ TCallLogViewerForm::~TCallLogViewerForm() {
 }
 
 void TCallLogViewerForm::AddActions() {
-  FActionRegist = AddAction(QStringLiteral("ActionRegist"), QStringLiteral("電話番号の登録"),
-                            [this] { FPopupRegist->popup(QCursor::pos()); });
-  FActionRegist->setToolTip(QStringLiteral("電話番号を登録します"));
+  AddActionTable({
+      {&FActionRegist, QStringLiteral("ActionRegist"), QStringLiteral("電話番号の登録"),
+       [this] { FPopupRegist->popup(QCursor::pos()); }, QStringLiteral("電話番号を登録します")},
+  });
   FActionRegist->setEnabled(false);
-  FActionNumberDisplay =
-      AddAction(QStringLiteral("ActionNumberDisplay"), QStringLiteral("着信画面"),
-                [this] { ActionNumberDisplayExecute(); });
-  FActionNumberDisplay->setToolTip(QStringLiteral("着信時の画面を表示します"));
+  AddActionTable({
+      {&FActionNumberDisplay, QStringLiteral("ActionNumberDisplay"), QStringLiteral("着信画面"),
+       [this] { ActionNumberDisplayExecute(); }, QStringLiteral("着信時の画面を表示します")},
+  });
   FActionRegist->setIcon(NamedIcon(QStringLiteral("plus")));
   FActionNumberDisplay->setIcon(NamedIcon(QStringLiteral("ios-telephone")));
   TCustomTotalizationForm::AddActions();

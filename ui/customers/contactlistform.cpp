@@ -30,15 +30,14 @@ TContactListForm::TContactListForm(QWidget* AParent) : TBaseChildForm(AParent) {
 TContactListForm::~TContactListForm() = default;
 
 void TContactListForm::AddActions() {
-  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("追加"),
-                         [this] { ActionAddExecute(); });
-  FActionAdd->setToolTip(QStringLiteral("新しい連絡先を追加します"));
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionEdit->setToolTip(QStringLiteral("連絡先を編集します"));
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
-  FActionDel->setToolTip(QStringLiteral("連絡先を削除します"));
+  AddActionTable({
+      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("追加"),
+       [this] { ActionAddExecute(); }, QStringLiteral("新しい連絡先を追加します")},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }, QStringLiteral("連絡先を編集します")},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }, QStringLiteral("連絡先を削除します")},
+  });
   const std::pair<QAction*, const char*> images[] = {
       {FActionAdd, "plus"}, {FActionEdit, "checkmark"}, {FActionDel, "close"}};
   for (const auto& [action, image] : images) {

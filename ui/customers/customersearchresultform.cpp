@@ -144,24 +144,23 @@ TColumnTable<TCustomer> TCustomerSearchResultForm::MakeColumns(bool ASummary) co
 TCustomerSearchResultForm::~TCustomerSearchResultForm() = default;
 
 void TCustomerSearchResultForm::AddActions() {
-  FActionSearch =
-      AddAction(QStringLiteral("ActionSearch"), QStringLiteral("新規検索"), [this] { DoSearch(); });
-  FActionSearch->setToolTip(QStringLiteral("顧客の検索してリストを抽出します"));
-  FActionResearch = AddAction(QStringLiteral("ActionResearch"), QStringLiteral("再検索"),
-                              [this] { DoResearch(); });
-  FActionResearch->setToolTip(QStringLiteral("選択中リストの検索条件を変更します"));
-  FActionDM = AddAction(QStringLiteral("ActionDM"), QStringLiteral("DM作成"),
-                        [this] { ActionDMExecute(); });
-  FActionExport = AddAction(QStringLiteral("ActionExport"), QStringLiteral("エクスポート"),
-                            [this] { ActionExportExecute(); });
-  FActionExport->setToolTip(QStringLiteral("検索結果をCSVファイルにエクスポートします"));
-  FActionSearchResultList =
-      AddAction(QStringLiteral("ActionSearchResultList"), QStringLiteral("結果管理"),
-                [this] { ActionSearchResultListExecute(); });
-  FActionSearchResultList->setToolTip(QStringLiteral("保存された検索結果の一覧を表示します"));
-  FActionCombine = AddAction(QStringLiteral("ActionCombine"), QStringLiteral("結果の合成"),
-                             [this] { ActionCombineExecute(); });
-  FActionCombine->setToolTip(QStringLiteral("複数の検索結果を比較し差分や合成を抽出します"));
+  AddActionTable({
+      {&FActionSearch, QStringLiteral("ActionSearch"), QStringLiteral("新規検索"),
+       [this] { DoSearch(); }, QStringLiteral("顧客の検索してリストを抽出します")},
+      {&FActionResearch, QStringLiteral("ActionResearch"), QStringLiteral("再検索"),
+       [this] { DoResearch(); }, QStringLiteral("選択中リストの検索条件を変更します")},
+      {&FActionDM, QStringLiteral("ActionDM"), QStringLiteral("DM作成"),
+       [this] { ActionDMExecute(); }},
+      {&FActionExport, QStringLiteral("ActionExport"), QStringLiteral("エクスポート"),
+       [this] { ActionExportExecute(); },
+       QStringLiteral("検索結果をCSVファイルにエクスポートします")},
+      {&FActionSearchResultList, QStringLiteral("ActionSearchResultList"),
+       QStringLiteral("結果管理"), [this] { ActionSearchResultListExecute(); },
+       QStringLiteral("保存された検索結果の一覧を表示します")},
+      {&FActionCombine, QStringLiteral("ActionCombine"), QStringLiteral("結果の合成"),
+       [this] { ActionCombineExecute(); },
+       QStringLiteral("複数の検索結果を比較し差分や合成を抽出します")},
+  });
   const struct {
     QAction* Action;
     const char* Icon;

@@ -78,18 +78,18 @@ TCustomerSearchResultHost* TCustomerSearchResultListForm::SearchHost() const {
 }
 
 void TCustomerSearchResultListForm::AddActions() {
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionEdit->setToolTip(QStringLiteral("選択した検索結果の見出しや備考を編集します"));
-  FActionOpenResult = AddAction(QStringLiteral("ActionOpenResult"), QStringLiteral("開く"),
-                                [this] { ActionOpenResultExecute(); });
-  FActionOpenResult->setToolTip(QStringLiteral("選択した検索結果を開きます"));
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
-  FActionDel->setToolTip(QStringLiteral("選択した検索結果を削除します"));
-  FActionCombine = AddAction(QStringLiteral("ActionCombine"), QStringLiteral("結果の合成"),
-                             [this] { ActionCombineExecute(); });
-  FActionCombine->setToolTip(QStringLiteral("複数の検索結果を比較し差分や合成を抽出します"));
+  AddActionTable({
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); },
+       QStringLiteral("選択した検索結果の見出しや備考を編集します")},
+      {&FActionOpenResult, QStringLiteral("ActionOpenResult"), QStringLiteral("開く"),
+       [this] { ActionOpenResultExecute(); }, QStringLiteral("選択した検索結果を開きます")},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }, QStringLiteral("選択した検索結果を削除します")},
+      {&FActionCombine, QStringLiteral("ActionCombine"), QStringLiteral("結果の合成"),
+       [this] { ActionCombineExecute(); },
+       QStringLiteral("複数の検索結果を比較し差分や合成を抽出します")},
+  });
 }
 
 void TCustomerSearchResultListForm::InitForm() {

@@ -22,15 +22,15 @@ namespace pelok {
 
 TDMListForm::TDMListForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   setObjectName(QStringLiteral("DMListForm"));
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("DMListForm_Grid"));
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("DMListForm_Grid"),
+                         .RowSelect = true,
+                         .ColSizing = true,
+                         .StoreColWidths = true,
+                         .CellParam = std::bind_front(&TDMListForm::GridGetCellParam, this)});
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(FGrid);
-  FGrid->SetReadOnly(true);
-  FGrid->SetRowSelect(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
   const auto text = [this](const char* AField) {
     return [this, AField](const int& ARow) {
       return FRows.Text(ARow, FRows.FieldIndex(QString::fromLatin1(AField)));
@@ -66,21 +66,18 @@ TDMListForm::TDMListForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   FColumns.SetupGrid(*FGrid);
   FGrid->SetFixedCols(0);
   FGrid->SetRowCount(2);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
   FGrid->OnDblClick = [this](TExGrid*) { ActionEditExecute(); };
-  SetPrintGrid(FGrid);
 }
 
 TDMListForm::~TDMListForm() = default;
 
 void TDMListForm::AddActions() {
-  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("新規DM作成"),
-                         [this] { ActionAddExecute(); });
-  FActionAdd->setToolTip(QStringLiteral("新しくDMを作成します"));
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
+  AddActionTable({
+      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("新規DM作成"),
+       [this] { ActionAddExecute(); }, QStringLiteral("新しくDMを作成します")},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

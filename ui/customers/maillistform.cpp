@@ -153,16 +153,17 @@ TMailListForm::~TMailListForm() {
 }
 
 void TMailListForm::AddActions() {
-  FActionNewMail = AddAction(QStringLiteral("ActionNewMail"), QStringLiteral("メール作成"),
-                             [this] { ActionNewMailExecute(); });
-  FActionNewMail->setToolTip(QStringLiteral("新しくメールを作成して送信します"));
-  FActionSync = AddAction(QStringLiteral("ActionSync"), QStringLiteral("受信"),
-                          [this] { ActionSyncExecute(); });
-  FActionAddressList = AddAction(QStringLiteral("ActionAddressList"), QStringLiteral("連絡先一覧"),
-                                 [this] { ActionAddressListExecute(); });
-  FActionAddressList->setToolTip(QStringLiteral("登録している連絡先の一覧を表示します"));
-  FActionExport = AddAction(QStringLiteral("ActionExport"), QStringLiteral("エクスポート"),
-                            [this] { ActionExportExecute(); });
+  AddActionTable({
+      {&FActionNewMail, QStringLiteral("ActionNewMail"), QStringLiteral("メール作成"),
+       [this] { ActionNewMailExecute(); }, QStringLiteral("新しくメールを作成して送信します")},
+      {&FActionSync, QStringLiteral("ActionSync"), QStringLiteral("受信"),
+       [this] { ActionSyncExecute(); }},
+      {&FActionAddressList, QStringLiteral("ActionAddressList"), QStringLiteral("連絡先一覧"),
+       [this] { ActionAddressListExecute(); },
+       QStringLiteral("登録している連絡先の一覧を表示します")},
+      {&FActionExport, QStringLiteral("ActionExport"), QStringLiteral("エクスポート"),
+       [this] { ActionExportExecute(); }},
+  });
   const std::pair<QAction*, const char*> images[] = {{FActionNewMail, "compose"},
                                                      {FActionSync, "archive"},
                                                      {FActionAddressList, "person-stalker"},

@@ -49,18 +49,15 @@ TSpecialMailListForm::TSpecialMailListForm(QWidget* AParent) : TCustomTotalizati
   layout->setContentsMargins(4, 4, 4, 4);
   FSplitter = new QSplitter(Qt::Horizontal, ClientArea());
   layout->addWidget(FSplitter);
-  FGrid = new TExGrid(FSplitter);
-  FGrid->setObjectName(QStringLiteral("SpecialMailListForm_Main"));
-  FGrid->SetReadOnly(true);
-  FGrid->SetRowSelect(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(0);
-  FGrid->SetRowCount(2);
+  FGrid = NewReportGrid(
+      FSplitter, {.Name = QStringLiteral("SpecialMailListForm_Main"),
+                  .RowSelect = true,
+                  .ColSizing = true,
+                  .RowCount = 2,
+                  .FixedRows = 1,
+                  .FixedCols = 0,
+                  .CellParam = std::bind_front(&TSpecialMailListForm::GridGetCellParam, this)});
   SetupColumns();
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
   FGrid->OnCellClick = [this](TExGrid*, int, int ARow) {
     RunGuarded([this, ARow] { GridCellClick(ARow); });
   };
@@ -73,7 +70,6 @@ TSpecialMailListForm::TSpecialMailListForm(QWidget* AParent) : TCustomTotalizati
   // The list keeps its columns' width; the notice text takes what is left.
   FSplitter->setStretchFactor(0, 0);
   FSplitter->setStretchFactor(1, 1);
-  SetPrintGrid(FGrid);
 
   // The two day buttons wait here while the term bar is rebuilt (it frees what it holds).
   auto* group = new QButtonGroup(this);

@@ -59,15 +59,12 @@ TVeskScheduleForm::TVeskScheduleForm(QWidget* AParent) : TCustomTotalizationForm
   FShifts.SetOwnsObjects(true);
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("GridSchedule"));
-  FGrid->SetReadOnly(true);
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("GridSchedule"),
+                         .Images = true,
+                         .CellParam = std::bind_front(&TVeskScheduleForm::GridGetCellParam, this),
+                         .FixedClick = std::bind_front(&TVeskScheduleForm::GridFixedClick, this)});
   FGrid->SetShowSelectedCol(true);
-  if (ResourceModule()) FGrid->SetImages(ResourceModule()->ImageLists(18));
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnFixedClick = [this](TExGrid*, int ACol, int ARow) { GridFixedClick(ACol, ARow); };
   FGrid->viewport()->installEventFilter(this);
   layout->addWidget(FGrid);
   FInputMenu = new QMenu(this);
@@ -75,7 +72,6 @@ TVeskScheduleForm::TVeskScheduleForm(QWidget* AParent) : TCustomTotalizationForm
   FShiftMenu = new QMenu(this);
   FShiftMenu->setObjectName(QStringLiteral("PopupShift"));
   SetEnabledExport(false);
-  SetPrintGrid(FGrid);
 }
 
 TVeskScheduleForm::~TVeskScheduleForm() {
@@ -85,10 +81,11 @@ TVeskScheduleForm::~TVeskScheduleForm() {
 }
 
 void TVeskScheduleForm::AddActions() {
-  FActionApplySchedules =
-      AddAction(QStringLiteral("ActionApplySchedules"), QStringLiteral("スケジュール読み込み"),
-                [this] { ActionApplySchedulesExecute(); });
-  FActionApplySchedules->setIcon(NamedIcon(QStringLiteral("android-download")));
+  AddActionTable({
+      {&FActionApplySchedules, QStringLiteral("ActionApplySchedules"),
+       QStringLiteral("スケジュール読み込み"), [this] { ActionApplySchedulesExecute(); }, QString(),
+       QStringLiteral("android-download")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -47,18 +47,15 @@ TBalanceListForm::TBalanceListForm(QWidget* AParent) : TCustomTotalizationForm(A
   FTabsMain->addTab(QStringLiteral("　概要　"));
   FTabsMain->addTab(QStringLiteral("　詳細　"));
   layout->addWidget(FTabsMain);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("BalanceListForm_Grid"));
-  FGrid->SetRowSelect(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(0);
+  FGrid = NewReportGrid(ClientArea(), {.Name = QStringLiteral("BalanceListForm_Grid"),
+                                       .RowSelect = true,
+                                       .StoreColWidths = true,
+                                       .FixedRows = 1,
+                                       .FixedCols = 0,
+                                       .CellParam = std::bind_front(
+                                           &TBalanceListForm::BalanceGridGetCellParam, this)});
   layout->addWidget(FGrid, 1);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    BalanceGridGetCellParam(ACol, ARow, AParam);
-  };
   connect(FTabsMain, &QTabBar::currentChanged, this, Guarded([this] { RefreshData(); }));
-  SetPrintGrid(FGrid);
 }
 
 TBalanceListForm::~TBalanceListForm() {
@@ -66,10 +63,11 @@ TBalanceListForm::~TBalanceListForm() {
 }
 
 void TBalanceListForm::AddActions() {
-  FActionPay = AddAction(QStringLiteral("ActionPay"), QStringLiteral("支払い処理"),
-                         [this] { ActionPayExecute(); });
-  FActionPay->setToolTip(QStringLiteral("支払い処理を行います"));
-  FActionPay->setIcon(NamedIcon(QStringLiteral("plus")));
+  AddActionTable({
+      {&FActionPay, QStringLiteral("ActionPay"), QStringLiteral("支払い処理"),
+       [this] { ActionPayExecute(); }, QStringLiteral("支払い処理を行います"),
+       QStringLiteral("plus")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -86,17 +86,14 @@ TCashDailyListForm::TCashDailyListForm(QWidget* AParent) : TCustomTotalizationFo
   setObjectName(QStringLiteral("CashDailyListForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("CashDailyListForm_Grid"));
-  FGrid->SetRowSelect(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(0);
+  FGrid = NewReportGrid(ClientArea(), {.Name = QStringLiteral("CashDailyListForm_Grid"),
+                                       .RowSelect = true,
+                                       .StoreColWidths = true,
+                                       .FixedRows = 1,
+                                       .FixedCols = 0,
+                                       .CellParam = std::bind_front(
+                                           &TCashDailyListForm::DailyGridGetCellParam, this)});
   layout->addWidget(FGrid);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    DailyGridGetCellParam(ACol, ARow, AParam);
-  };
-  SetPrintGrid(FGrid);
 }
 
 TCashDailyListForm::~TCashDailyListForm() {

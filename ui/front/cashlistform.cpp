@@ -156,22 +156,17 @@ TCashListForm::TCashListForm(QWidget* AParent) : TCustomTotalizationForm(AParent
   totalLayout->addStretch(1);
   layout->addWidget(FGroupTotal);
 
-  FCashGrid = new TExGrid(ClientArea());
-  FCashGrid->setObjectName(QStringLiteral("CashListForm_Cash"));
-  FCashGrid->SetRowSelect(true);
-  FCashGrid->SetStoreColWidths(true);
+  FCashGrid = NewReportGrid(
+      ClientArea(), {.Name = QStringLiteral("CashListForm_Cash"),
+                     .RowSelect = true,
+                     .StoreColWidths = true,
+                     .CellParam = std::bind_front(&TCashListForm::CashGridGetCellParam, this),
+                     .SaveToCSV = std::bind_front(&TCashListForm::CashGridSaveToCSV, this)});
   CashColumns().SetupGrid(*FCashGrid);
   FCashGrid->SetFixedCols(0);
   FCashGrid->LoadDisplaySettings();
-  FCashGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    CashGridGetCellParam(ACol, ARow, AParam);
-  };
-  FCashGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& AText) {
-    CashGridSaveToCSV(ACol, ARow, AText);
-  };
   FCashGrid->OnDblClick = [this](TExGrid*) { RunGuarded([this] { ActionEditExecute(); }); };
   layout->addWidget(FCashGrid, 1);
-  SetPrintGrid(FCashGrid);
 
   FComboSalesViewType = new QComboBox(GroupOption());
   FComboSalesViewType->setObjectName(QStringLiteral("ComboSalesViewType"));
@@ -205,22 +200,19 @@ TCashListForm::~TCashListForm() {
 }
 
 void TCashListForm::AddActions() {
-  FActionAddIn = AddAction(QStringLiteral("ActionAddIn"), QStringLiteral("入金"),
-                           [this] { ActionAddInExecute(); });
-  FActionAddOut = AddAction(QStringLiteral("ActionAddOut"), QStringLiteral("出金"),
-                            [this] { ActionAddOutExecute(); });
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
-  FActionDel->setToolTip(QStringLiteral("データの削除を行います"));
-  FActionCashTotal = AddAction(QStringLiteral("ActionCashTotal"), QStringLiteral("集計表"),
-                               [this] { ActionCashTotalExecute(); });
-  FActionAddIn->setIcon(NamedIcon(QStringLiteral("plus")));
-  FActionAddOut->setIcon(NamedIcon(QStringLiteral("minus")));
-  FActionEdit->setIcon(NamedIcon(QStringLiteral("edit")));
-  FActionDel->setIcon(NamedIcon(QStringLiteral("trash-a")));
-  FActionCashTotal->setIcon(NamedIcon(QStringLiteral("table21")));
+  AddActionTable({
+      {&FActionAddIn, QStringLiteral("ActionAddIn"), QStringLiteral("入金"),
+       [this] { ActionAddInExecute(); }, QString(), QStringLiteral("plus")},
+      {&FActionAddOut, QStringLiteral("ActionAddOut"), QStringLiteral("出金"),
+       [this] { ActionAddOutExecute(); }, QString(), QStringLiteral("minus")},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }, QString(), QStringLiteral("edit")},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }, QStringLiteral("データの削除を行います"),
+       QStringLiteral("trash-a")},
+      {&FActionCashTotal, QStringLiteral("ActionCashTotal"), QStringLiteral("集計表"),
+       [this] { ActionCashTotalExecute(); }, QString(), QStringLiteral("table21")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -88,22 +88,17 @@ TCostTotalForm::TCostTotalForm(QWidget* AParent) : TCustomTotalizationForm(APare
   for (const char* caption : {"経費科目別集計", "取引先別集計", "日集計一覧"})
     FTabsMain->addTab(QString::fromUtf8(caption));
   layout->addWidget(FTabsMain);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("CostTotalForm_Grid"));
-  FGrid->SetRowSelect(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(0);
+  FGrid = NewReportGrid(
+      ClientArea(), {.Name = QStringLiteral("CostTotalForm_Grid"),
+                     .RowSelect = true,
+                     .StoreColWidths = true,
+                     .FixedRows = 1,
+                     .FixedCols = 0,
+                     .CellParam = std::bind_front(&TCostTotalForm::CostTotalGridGetCellParam, this),
+                     .SaveToCSV = std::bind_front(&TCostTotalForm::CostTotalSaveToCSV, this)});
   layout->addWidget(FGrid, 1);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    CostTotalGridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& AText) {
-    CostTotalSaveToCSV(ACol, ARow, AText);
-  };
   FGrid->OnDblClick = [this](TExGrid*) { RunGuarded([this] { ActionDetailExecute(); }); };
   connect(FTabsMain, &QTabBar::currentChanged, this, Guarded([this] { TabsMainChange(); }));
-  SetPrintGrid(FGrid);
 }
 
 TCostTotalForm::~TCostTotalForm() {
@@ -113,10 +108,11 @@ TCostTotalForm::~TCostTotalForm() {
 }
 
 void TCostTotalForm::AddActions() {
-  FActionDetail = AddAction(QStringLiteral("ActionDetail"), QStringLiteral("詳細"),
-                            [this] { ActionDetailExecute(); });
-  FActionDetail->setToolTip(QStringLiteral("選択した項目/日付の詳細を表示します"));
-  FActionDetail->setIcon(NamedIcon(QStringLiteral("list29")));
+  AddActionTable({
+      {&FActionDetail, QStringLiteral("ActionDetail"), QStringLiteral("詳細"),
+       [this] { ActionDetailExecute(); }, QStringLiteral("選択した項目/日付の詳細を表示します"),
+       QStringLiteral("list29")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 
@@ -380,12 +376,13 @@ TCostDetailForm::TCostDetailForm(QWidget* AParent) : TCustomTotalizationForm(APa
   setObjectName(QStringLiteral("CostDetailForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("CostDetailForm_Grid"));
-  FGrid->SetRowSelect(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(0);
+  FGrid = NewReportGrid(ClientArea(), {.Name = QStringLiteral("CostDetailForm_Grid"),
+                                       .RowSelect = true,
+                                       .StoreColWidths = true,
+                                       .FixedRows = 1,
+                                       .FixedCols = 0,
+                                       .CellParam = std::bind_front(
+                                           &TCostDetailForm::CostDetailGridGetCellParam, this)});
   auto amount = [this](const QString& ACaption, qint64 TDetailLine::*AField) {
     FColumns.AddText(
         ACaption, 80, [AField](const TDetailLine& ALine) { return CostAmount(ALine.*AField); },
@@ -422,10 +419,6 @@ TCostDetailForm::TCostDetailForm(QWidget* AParent) : TCustomTotalizationForm(APa
   FGrid->SetRowCount(2);
   FGrid->LoadDisplaySettings();
   layout->addWidget(FGrid, 1);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    CostDetailGridGetCellParam(ACol, ARow, AParam);
-  };
-  SetPrintGrid(FGrid);
   FPopupCategory = new QMenu(this);
   FPopupCategory->setObjectName(QStringLiteral("PopupCategory"));
   FButtonCategory = new QToolButton(this);

@@ -163,21 +163,20 @@ TExGrid* TFrontForm::NewSlipGrid(QWidget* AParent, const QString& AName, int ASo
 }
 
 void TFrontForm::AddActions() {
-  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("来店"),
-                         [this] { ActionAddExecute(); });
-  FActionAdd->setToolTip(QStringLiteral("来店処理を行います"));
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionEdit->setToolTip(QStringLiteral("選択している伝票を編集・精算します"));
-  FActionCancel = AddAction(QStringLiteral("ActionCancel"), QStringLiteral("取り消し"),
-                            [this] { ActionCancelExecute(); });
-  FActionCancel->setToolTip(QStringLiteral("選択している伝票を削除、または来店を取り消します"));
-  FActionCustomerEdit = AddAction(QStringLiteral("ActionCustomerEdit"), QStringLiteral("顧客編集"),
-                                  [this] { ActionCustomerEditExecute(); });
-  FActionCustomerEdit->setToolTip(QStringLiteral("選択している顧客のデータを編集します"));
-  FActionList = AddAction(QStringLiteral("ActionList"), QStringLiteral("リスト表示"),
-                          [this] { ActionListExecute(); });
-  FActionList->setToolTip(QStringLiteral("伝票の一覧を表示します"));
+  AddActionTable({
+      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("来店"),
+       [this] { ActionAddExecute(); }, QStringLiteral("来店処理を行います")},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }, QStringLiteral("選択している伝票を編集・精算します")},
+      {&FActionCancel, QStringLiteral("ActionCancel"), QStringLiteral("取り消し"),
+       [this] { ActionCancelExecute(); },
+       QStringLiteral("選択している伝票を削除、または来店を取り消します")},
+      {&FActionCustomerEdit, QStringLiteral("ActionCustomerEdit"), QStringLiteral("顧客編集"),
+       [this] { ActionCustomerEditExecute(); },
+       QStringLiteral("選択している顧客のデータを編集します")},
+      {&FActionList, QStringLiteral("ActionList"), QStringLiteral("リスト表示"),
+       [this] { ActionListExecute(); }, QStringLiteral("伝票の一覧を表示します")},
+  });
   for (QAction* action : {FActionEdit, FActionCancel, FActionCustomerEdit})
     action->setEnabled(false);
 

@@ -149,12 +149,13 @@ TPaidSlipListForm::TPaidSlipListForm(QWidget* AParent) : TSlipListForm(AParent) 
 }
 
 void TPaidSlipListForm::AddActions() {
-  FActionSendMail = AddAction(QStringLiteral("ActionSendMail"), QStringLiteral("売上メール送信"),
-                              [this] { ActionSendMailExecute(); });
-  FActionSendMail->setToolTip(
-      QStringLiteral("オーナーやマネージャなどにこの日の売上メールを送信します"));
   // The icon before the tool bar measures the button.
-  FActionSendMail->setIcon(NamedIcon(QStringLiteral("android-mail")));
+  AddActionTable({
+      {&FActionSendMail, QStringLiteral("ActionSendMail"), QStringLiteral("売上メール送信"),
+       [this] { ActionSendMailExecute(); },
+       QStringLiteral("オーナーやマネージャなどにこの日の売上メールを送信します"),
+       QStringLiteral("android-mail")},
+  });
   TSlipListForm::AddActions();
 }
 

@@ -52,19 +52,14 @@ TScheduleListForm::TScheduleListForm(QWidget* AParent)
   setObjectName(QStringLiteral("ScheduleListForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("ScheduleListForm_Grid"));
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("ScheduleListForm_Grid"),
+                         .Images = true,
+                         .CellParam = std::bind_front(&TScheduleListForm::GridGetCellParam, this),
+                         .SaveToCSV = std::bind_front(&TScheduleListForm::GridSaveToCSV, this)});
   FGrid->SetShowSelected(false);
   layout->addWidget(FGrid);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& S) {
-    GridSaveToCSV(ACol, ARow, S);
-  };
   FGrid->viewport()->installEventFilter(this);
-  if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
-  SetPrintGrid(FGrid);
   FPopupShift = new QMenu(this);
   FPopupShift->setObjectName(QStringLiteral("PopupShift"));
   connect(FPopupShift, &QMenu::triggered, this,
@@ -79,19 +74,16 @@ TScheduleListForm::~TScheduleListForm() {
 }
 
 void TScheduleListForm::AddActions() {
-  FActionStaffSelect =
-      AddAction(QStringLiteral("ActionStaffSelect"), QStringLiteral("スタッフ選択"),
-                [this] { ActionStaffSelectExecute(); });
-  FActionAttendance = AddAction(QStringLiteral("ActionAttendance"), QStringLiteral("勤怠表"),
-                                [this] { ActionAttendanceExecute(); });
-  FActionAttendance->setToolTip(QStringLiteral("勤怠表を表示します"));
-  FActionAttendanceList =
-      AddAction(QStringLiteral("ActionAttendanceList"), QStringLiteral("勤怠一覧表"),
-                [this] { ActionAttendanceListExecute(); });
-  FActionAttendanceList->setToolTip(QStringLiteral("勤怠一覧表を表示します"));
-  FActionStaffSelect->setIcon(NamedIcon(QStringLiteral("checkmark")));
-  FActionAttendance->setIcon(NamedIcon(QStringLiteral("list29")));
-  FActionAttendanceList->setIcon(NamedIcon(QStringLiteral("table21")));
+  AddActionTable({
+      {&FActionStaffSelect, QStringLiteral("ActionStaffSelect"), QStringLiteral("スタッフ選択"),
+       [this] { ActionStaffSelectExecute(); }, QString(), QStringLiteral("checkmark")},
+      {&FActionAttendance, QStringLiteral("ActionAttendance"), QStringLiteral("勤怠表"),
+       [this] { ActionAttendanceExecute(); }, QStringLiteral("勤怠表を表示します"),
+       QStringLiteral("list29")},
+      {&FActionAttendanceList, QStringLiteral("ActionAttendanceList"), QStringLiteral("勤怠一覧表"),
+       [this] { ActionAttendanceListExecute(); }, QStringLiteral("勤怠一覧表を表示します"),
+       QStringLiteral("table21")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

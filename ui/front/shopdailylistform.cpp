@@ -104,17 +104,14 @@ TShopDailyListForm::TShopDailyListForm(QWidget* AParent) : TCustomTotalizationFo
   setObjectName(QStringLiteral("ShopDailyListForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FDataGrid = new TExGrid(ClientArea());
-  FDataGrid->setObjectName(QStringLiteral("ShopDailyListForm_Data"));
-  FDataGrid->SetRowSelect(true);
+  FDataGrid = NewReportGrid(
+      ClientArea(), {.Name = QStringLiteral("ShopDailyListForm_Data"),
+                     .RowSelect = true,
+                     .CellParam = std::bind_front(&TShopDailyListForm::DayGridGetCellParam, this)});
   layout->addWidget(FDataGrid);
   ShopDayColumns().SetupGrid(*FDataGrid);
   FDataGrid->SetFixedCols(0);
-  FDataGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    DayGridGetCellParam(ACol, ARow, AParam);
-  };
   FDataGrid->OnDblClick = [this](TExGrid*) { RunGuarded([this] { ActionEditExecute(); }); };
-  SetPrintGrid(FDataGrid);
 }
 
 TShopDailyListForm::~TShopDailyListForm() {
@@ -123,13 +120,13 @@ TShopDailyListForm::~TShopDailyListForm() {
 }
 
 void TShopDailyListForm::AddActions() {
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionEdit->setToolTip(QStringLiteral("選択した日付の情報を編集します"));
-  FActionSetDefault = AddAction(QStringLiteral("ActionSetDefault"), QStringLiteral("標準値を設定"),
-                                [this] { ActionSetDefaultExecute(); });
-  FActionEdit->setIcon(NamedIcon(QStringLiteral("edit")));
-  FActionSetDefault->setIcon(NamedIcon(QStringLiteral("android-done-all")));
+  AddActionTable({
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }, QStringLiteral("選択した日付の情報を編集します"),
+       QStringLiteral("edit")},
+      {&FActionSetDefault, QStringLiteral("ActionSetDefault"), QStringLiteral("標準値を設定"),
+       [this] { ActionSetDefaultExecute(); }, QString(), QStringLiteral("android-done-all")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

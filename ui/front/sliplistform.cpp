@@ -94,18 +94,16 @@ TSlipListForm::~TSlipListForm() {
 }
 
 void TSlipListForm::AddActions() {
-  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("追加"),
-                         [this] { ActionAddExecute(); });
-  FActionAdd->setToolTip(QStringLiteral("新しい伝票を追加します"));
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionEdit->setToolTip(QStringLiteral("選択している伝票を編集します"));
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
-  FActionDel->setToolTip(QStringLiteral("選択している伝票を削除します"));
-  FActionCustomerEdit = AddAction(QStringLiteral("ActionCustomerEdit"), QStringLiteral("顧客編集"),
-                                  [this] { ActionCustomerEditExecute(); });
-  FActionCustomerEdit->setToolTip(QStringLiteral("顧客データの編集を行います"));
+  AddActionTable({
+      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("追加"),
+       [this] { ActionAddExecute(); }, QStringLiteral("新しい伝票を追加します")},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }, QStringLiteral("選択している伝票を編集します")},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }, QStringLiteral("選択している伝票を削除します")},
+      {&FActionCustomerEdit, QStringLiteral("ActionCustomerEdit"), QStringLiteral("顧客編集"),
+       [this] { ActionCustomerEditExecute(); }, QStringLiteral("顧客データの編集を行います")},
+  });
   for (QAction* action : {FActionEdit, FActionDel, FActionCustomerEdit}) action->setEnabled(false);
 
   AddStateItems(FPopupSlipTool, FStateItems, [this](TSlipState AState) { StateMenuClick(AState); });

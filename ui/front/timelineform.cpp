@@ -137,18 +137,18 @@ TTimeLineForm::~TTimeLineForm() {
 }
 
 void TTimeLineForm::AddActions() {
-  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("追加"),
-                         [this] { ActionAddExecute(); });
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
-  FActionCustomerInfo = AddAction(QStringLiteral("ActionCustomerInfo"), QStringLiteral("顧客情報"),
-                                  [this] { ActionCustomerInfoExecute(); });
-  FActionCustomerInfo->setToolTip(QStringLiteral("顧客の情報を表示します"));
-  FActionList = AddAction(QStringLiteral("ActionList"), QStringLiteral("リスト表示"),
-                          [this] { ActionListExecute(); });
-  FActionList->setToolTip(QStringLiteral("伝票の一覧を表示します"));
+  AddActionTable({
+      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("追加"),
+       [this] { ActionAddExecute(); }},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }},
+      {&FActionCustomerInfo, QStringLiteral("ActionCustomerInfo"), QStringLiteral("顧客情報"),
+       [this] { ActionCustomerInfoExecute(); }, QStringLiteral("顧客の情報を表示します")},
+      {&FActionList, QStringLiteral("ActionList"), QStringLiteral("リスト表示"),
+       [this] { ActionListExecute(); }, QStringLiteral("伝票の一覧を表示します")},
+  });
   FPopupTimeLineTool->addAction(FActionAdd);
   FPopDisabledSelectedRange =
       FPopupTimeLineTool->addAction(QStringLiteral("選択した時間帯を無効にする"));

@@ -61,12 +61,14 @@ TDealerListForm::~TDealerListForm() {
 }
 
 void TDealerListForm::AddActions() {
-  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("追加"),
-                         [this] { ActionAddExecute(); });
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
+  AddActionTable({
+      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("追加"),
+       [this] { ActionAddExecute(); }},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }},
+  });
 }
 
 void TDealerListForm::InitForm() {

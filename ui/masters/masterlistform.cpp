@@ -46,15 +46,16 @@ TMasterListForm::TMasterListForm(QWidget* AParent) : TBaseChildForm(AParent) {
 TMasterListForm::~TMasterListForm() = default;
 
 void TMasterListForm::AddActions() {
-  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("追加"),
-                         [this] { ActionAddExecute(); });
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
-  FActionOrder = AddAction(QStringLiteral("ActionOrder"), QStringLiteral("並び替え"),
-                           [this] { ActionOrderExecute(); });
-  FActionOrder->setToolTip(QStringLiteral("項目の表示順序を変更します"));
+  AddActionTable({
+      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("追加"),
+       [this] { ActionAddExecute(); }},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }},
+      {&FActionOrder, QStringLiteral("ActionOrder"), QStringLiteral("並び替え"),
+       [this] { ActionOrderExecute(); }, QStringLiteral("項目の表示順序を変更します")},
+  });
   const std::pair<QAction*, const char*> images[] = {{FActionAdd, "plus"},
                                                      {FActionEdit, "checkmark"},
                                                      {FActionDel, "close"},

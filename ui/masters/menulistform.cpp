@@ -98,19 +98,18 @@ void TMenuListForm::AddActions() {
                                  [this] { ActionEditCategoryExecute(); });
   // Deleting a category has no operation.
   FActionDelCategory = category("ActionDelCategory", QStringLiteral("カテゴリの削除"), [] {});
-  FActionAddMenu = AddAction(QStringLiteral("ActionAddMenu"), QStringLiteral("追加"),
-                             [this] { ActionAddMenuExecute(); });
-  FActionAddMenu->setToolTip(QStringLiteral("メニューを追加します"));
-  FActionEditMenu = AddAction(QStringLiteral("ActionEditMenu"), QStringLiteral("編集"),
-                              [this] { ActionEditMenuExecute(); });
-  FActionEditMenu->setToolTip(QStringLiteral("選択中のメニューの内容を変更します"));
-  FActionDelMenu = AddAction(QStringLiteral("ActionDelMenu"), QStringLiteral("削除"),
-                             [this] { ActionDelMenuExecute(); });
-  FActionTaxChange = AddAction(QStringLiteral("ActionTaxChange"), QStringLiteral("一括変更"),
-                               [this] { ActionTaxChangeExecute(); });
-  FActionTaxChange->setToolTip(QStringLiteral("メニューの内容をまとめて変更します"));
-  FActionMenuDetail = AddAction(QStringLiteral("ActionMenuDetail"), QStringLiteral("情報表示"),
-                                [this] { ActionMenuDetailExecute(); });
+  AddActionTable({
+      {&FActionAddMenu, QStringLiteral("ActionAddMenu"), QStringLiteral("追加"),
+       [this] { ActionAddMenuExecute(); }, QStringLiteral("メニューを追加します")},
+      {&FActionEditMenu, QStringLiteral("ActionEditMenu"), QStringLiteral("編集"),
+       [this] { ActionEditMenuExecute(); }, QStringLiteral("選択中のメニューの内容を変更します")},
+      {&FActionDelMenu, QStringLiteral("ActionDelMenu"), QStringLiteral("削除"),
+       [this] { ActionDelMenuExecute(); }},
+      {&FActionTaxChange, QStringLiteral("ActionTaxChange"), QStringLiteral("一括変更"),
+       [this] { ActionTaxChangeExecute(); }, QStringLiteral("メニューの内容をまとめて変更します")},
+      {&FActionMenuDetail, QStringLiteral("ActionMenuDetail"), QStringLiteral("情報表示"),
+       [this] { ActionMenuDetailExecute(); }},
+  });
   const std::pair<QAction*, const char*> icons[] = {
       {FActionAddCategory, "plus"},     {FActionEditCategory, "checkmark"},
       {FActionDelCategory, "close"},    {FActionAddMenu, "plus"},

@@ -68,22 +68,19 @@ TMenuSheetForm::~TMenuSheetForm() {
 }
 
 void TMenuSheetForm::AddActions() {
-  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("追加"),
-                         [this] { ActionAddExecute(); });
-  FActionAdd->setToolTip(QStringLiteral("新しいメニュー表を追加します"));
-  FActionCopy = AddAction(QStringLiteral("ActionCopy"), QStringLiteral("複製"),
-                          [this] { ActionCopyExecute(); });
-  FActionCopy->setIcon(NamedIcon(QStringLiteral("android-clipboard")));
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionEdit->setToolTip(QStringLiteral("選択しているメニュー表を編集します"));
-  FActionSelect = AddAction(QStringLiteral("ActionSelect"), QStringLiteral("使用する"),
-                            [this] { ActionSelectExecute(); });
-  FActionSelect->setToolTip(QStringLiteral("選択したメニュー表を使用します"));
-  FActionSelect->setIcon(NamedIcon(QStringLiteral("clipboard")));
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
-  FActionDel->setToolTip(QStringLiteral("選択しているメニュー表を削除します"));
+  AddActionTable({
+      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("追加"),
+       [this] { ActionAddExecute(); }, QStringLiteral("新しいメニュー表を追加します")},
+      {&FActionCopy, QStringLiteral("ActionCopy"), QStringLiteral("複製"),
+       [this] { ActionCopyExecute(); }, QString(), QStringLiteral("android-clipboard")},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }, QStringLiteral("選択しているメニュー表を編集します")},
+      {&FActionSelect, QStringLiteral("ActionSelect"), QStringLiteral("使用する"),
+       [this] { ActionSelectExecute(); }, QStringLiteral("選択したメニュー表を使用します"),
+       QStringLiteral("clipboard")},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }, QStringLiteral("選択しているメニュー表を削除します")},
+  });
 }
 
 void TMenuSheetForm::InitForm() {

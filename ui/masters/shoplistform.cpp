@@ -57,11 +57,12 @@ TShopListForm::~TShopListForm() {
 }
 
 void TShopListForm::AddActions() {
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionOrder = AddAction(QStringLiteral("ActionOrder"), QStringLiteral("並び替え"),
-                           [this] { ActionOrderExecute(); });
-  FActionOrder->setToolTip(QStringLiteral("店舗の表示順を変更します"));
+  AddActionTable({
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }},
+      {&FActionOrder, QStringLiteral("ActionOrder"), QStringLiteral("並び替え"),
+       [this] { ActionOrderExecute(); }, QStringLiteral("店舗の表示順を変更します")},
+  });
   const std::pair<QAction*, const char*> images[] = {{FActionEdit, "checkmark"},
                                                      {FActionOrder, "arrow-down-c"}};
   for (const auto& [action, image] : images) {

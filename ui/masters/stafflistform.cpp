@@ -87,25 +87,23 @@ TStaffListForm::~TStaffListForm() {
 }
 
 void TStaffListForm::AddActions() {
-  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("追加"),
-                         [this] { ActionAddExecute(); });
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
-  FActionOrder = AddAction(QStringLiteral("ActionOrder"), QStringLiteral("並び替え"),
-                           [this] { ActionOrderExecute(); });
-  FActionOrder->setToolTip(QStringLiteral("表示順序を変更します"));
-  FActionPrintBarcode =
-      AddAction(QStringLiteral("ActionPrintBarcode"), QStringLiteral("バーコード印刷"),
-                [this] { ActionPrintBarcodeExecute(); });
-  FActionPrintBarcodeSetting =
-      AddAction(QStringLiteral("ActionPrintBarcodeSetting"), QStringLiteral("バーコード印刷設定"),
-                [this] { ActionPrintBarcodeSettingExecute(); });
-  FActionPrintBarcodeSetting->setToolTip(
-      QStringLiteral("バーコードを印刷する場合のラベル設定を行います"));
-  FActionExport = AddAction(QStringLiteral("ActionExport"), QStringLiteral("エクスポート"),
-                            [this] { ActionExportExecute(); });
+  AddActionTable({
+      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("追加"),
+       [this] { ActionAddExecute(); }},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }},
+      {&FActionOrder, QStringLiteral("ActionOrder"), QStringLiteral("並び替え"),
+       [this] { ActionOrderExecute(); }, QStringLiteral("表示順序を変更します")},
+      {&FActionPrintBarcode, QStringLiteral("ActionPrintBarcode"), QStringLiteral("バーコード印刷"),
+       [this] { ActionPrintBarcodeExecute(); }},
+      {&FActionPrintBarcodeSetting, QStringLiteral("ActionPrintBarcodeSetting"),
+       QStringLiteral("バーコード印刷設定"), [this] { ActionPrintBarcodeSettingExecute(); },
+       QStringLiteral("バーコードを印刷する場合のラベル設定を行います")},
+      {&FActionExport, QStringLiteral("ActionExport"), QStringLiteral("エクスポート"),
+       [this] { ActionExportExecute(); }},
+  });
   const std::pair<QAction*, const char*> images[] = {{FActionAdd, "plus"},
                                                      {FActionEdit, "checkmark"},
                                                      {FActionDel, "close"},

@@ -73,16 +73,13 @@ TStockHistoryForm::TStockHistoryForm(QWidget* AParent) : TCustomTotalizationForm
   setObjectName(QStringLiteral("StockHistoryForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FStockGrid = new TExGrid(ClientArea());
+  // Named with its columns (SetupStockGrid).
+  FStockGrid = NewReportGrid(
+      ClientArea(), {.RowSelect = true,
+                     .ColSizing = true,
+                     .StoreColWidths = true,
+                     .CellParam = std::bind_front(&TStockHistoryForm::GridGetCellParam, this)});
   layout->addWidget(FStockGrid);
-  FStockGrid->SetReadOnly(true);
-  FStockGrid->SetRowSelect(true);
-  FStockGrid->SetColSizing(true);
-  FStockGrid->SetStoreColWidths(true);
-  FStockGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  SetPrintGrid(FStockGrid);
   SetupStockGrid(QStringLiteral("StockHistoryForm_Stock"),
                  {QString(), QStringLiteral("日付"), QStringLiteral("区分"), QStringLiteral("詳細"),
                   QStringLiteral("件数"), QStringLiteral("摘要"), QStringLiteral("備考")},
@@ -114,20 +111,18 @@ void TStockHistoryForm::SetupStockGrid(const QString& AName, const QStringList& 
 }
 
 void TStockHistoryForm::AddActions() {
-  FActionIn =
-      AddAction(QStringLiteral("ActionIn"), QStringLiteral("入庫"), [this] { AddStock(1); });
-  FActionIn->setToolTip(QStringLiteral("在庫の入庫処理を行います"));
-  FActionOut =
-      AddAction(QStringLiteral("ActionOut"), QStringLiteral("出庫"), [this] { AddStock(-1); });
-  FActionOut->setToolTip(QStringLiteral("在庫の出庫処理を行います"));
-  FActionInventory = AddAction(QStringLiteral("ActionInventory"), QStringLiteral("棚卸し"),
-                               [this] { AddStock(0); });
-  FActionInventory->setToolTip(QStringLiteral("棚卸し処理を行います"));
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionDelete = AddAction(QStringLiteral("ActionDelete"), QStringLiteral("取り消し"),
-                            [this] { ActionDeleteExecute(); });
-  FActionDelete->setToolTip(QStringLiteral("選択した在庫調整履歴を取り消します"));
+  AddActionTable({
+      {&FActionIn, QStringLiteral("ActionIn"), QStringLiteral("入庫"), [this] { AddStock(1); },
+       QStringLiteral("在庫の入庫処理を行います")},
+      {&FActionOut, QStringLiteral("ActionOut"), QStringLiteral("出庫"), [this] { AddStock(-1); },
+       QStringLiteral("在庫の出庫処理を行います")},
+      {&FActionInventory, QStringLiteral("ActionInventory"), QStringLiteral("棚卸し"),
+       [this] { AddStock(0); }, QStringLiteral("棚卸し処理を行います")},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }},
+      {&FActionDelete, QStringLiteral("ActionDelete"), QStringLiteral("取り消し"),
+       [this] { ActionDeleteExecute(); }, QStringLiteral("選択した在庫調整履歴を取り消します")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -169,17 +169,16 @@ TStockListForm::TStockListForm(QWidget* AParent) : TCustomTotalizationForm(APare
 TStockListForm::~TStockListForm() = default;
 
 void TStockListForm::AddActions() {
-  FActionIn =
-      AddAction(QStringLiteral("ActionIn"), QStringLiteral("入庫"), [this] { AddStock(1); });
-  FActionIn->setToolTip(QStringLiteral("在庫の入庫処理を行います"));
-  FActionOut =
-      AddAction(QStringLiteral("ActionOut"), QStringLiteral("出庫"), [this] { AddStock(-1); });
-  FActionOut->setToolTip(QStringLiteral("在庫の出庫処理を行います"));
-  FActionInventory = AddAction(QStringLiteral("ActionInventory"), QStringLiteral("棚卸し"),
-                               [this] { AddStock(0); });
-  FActionInventory->setToolTip(QStringLiteral("棚卸し処理を行います"));
-  FActionMenuDetail = AddAction(QStringLiteral("ActionMenuDetail"), QStringLiteral("履歴情報"),
-                                [this] { ActionMenuDetailExecute(); });
+  AddActionTable({
+      {&FActionIn, QStringLiteral("ActionIn"), QStringLiteral("入庫"), [this] { AddStock(1); },
+       QStringLiteral("在庫の入庫処理を行います")},
+      {&FActionOut, QStringLiteral("ActionOut"), QStringLiteral("出庫"), [this] { AddStock(-1); },
+       QStringLiteral("在庫の出庫処理を行います")},
+      {&FActionInventory, QStringLiteral("ActionInventory"), QStringLiteral("棚卸し"),
+       [this] { AddStock(0); }, QStringLiteral("棚卸し処理を行います")},
+      {&FActionMenuDetail, QStringLiteral("ActionMenuDetail"), QStringLiteral("履歴情報"),
+       [this] { ActionMenuDetailExecute(); }},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -55,28 +55,25 @@ TStockTotalForm::TStockTotalForm(QWidget* AParent) : TCustomTotalizationForm(APa
   setObjectName(QStringLiteral("StockTotalForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("StockTotalForm_Grid"));
+  FGrid = NewReportGrid(
+      ClientArea(), {.Name = QStringLiteral("StockTotalForm_Grid"),
+                     .RowSelect = true,
+                     .ColSizing = true,
+                     .StoreColWidths = true,
+                     .CellParam = std::bind_front(&TStockTotalForm::GridGetCellParam, this),
+                     // The export names each item by its menu ID; subtotal and total rows get none.
+                     .SaveToCSV = [this](int ACol, int ARow, QString& AText) {
+                       if (ACol != stcKey) return;
+                       if (ARow == 0) {
+                         AText = QStringLiteral("ID");
+                         return;
+                       }
+                       const int id =
+                           GetIDFromKey(FGrid->Cells(stcKey, ARow), QStringLiteral("MENU"));
+                       AText = FormatFloat(QStringLiteral("#"), double(id));
+                     }});
   layout->addWidget(FGrid);
   SetupGridColumns(*FGrid, 1, StockTotalHeaders, StockTotalWidths);
-  FGrid->SetReadOnly(true);
-  FGrid->SetRowSelect(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  // The export names each item by its menu ID; subtotal and total rows get none.
-  FGrid->OnSaveToCSV = [](TExGrid* ASender, int ACol, int ARow, QString& AText) {
-    if (ACol != stcKey) return;
-    if (ARow == 0) {
-      AText = QStringLiteral("ID");
-      return;
-    }
-    const int id = GetIDFromKey(ASender->Cells(stcKey, ARow), QStringLiteral("MENU"));
-    AText = FormatFloat(QStringLiteral("#"), double(id));
-  };
-  SetPrintGrid(FGrid);
   // While the item-history viewer shows, it follows the clicked item.
   FGrid->OnCellClick = [this](TExGrid*, int, int ARow) { FollowMenuViewer(ItemKey(ARow)); };
 

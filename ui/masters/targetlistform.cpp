@@ -49,27 +49,25 @@ TTargetListForm::TTargetListForm(QWidget* AParent) : TCustomTotalizationForm(APa
   setObjectName(QStringLiteral("TargetListForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("TargetListForm_Grid"));
+  FGrid = NewReportGrid(
+      ClientArea(),
+      {.Name = QStringLiteral("TargetListForm_Grid"),
+       .RowSelect = true,
+       .CellParam = std::bind_front(&TTargetListForm::GridGetCellParam, this),
+       // The export names each row by its staff ID; the shop row by 0.
+       .SaveToCSV = [this](int ACol, int ARow, QString& AText) {
+         if (ACol != tlcKey) return;
+         if (ARow == 0) {
+           AText = QStringLiteral("ID");
+           return;
+         }
+         const bool staff = dynamic_cast<TStaff*>(FGrid->Objects(tlcKey, ARow)) != nullptr;
+         const int id =
+             staff ? GetIDFromKey(FGrid->Cells(tlcKey, ARow), QStringLiteral("STAFF")) : 0;
+         AText = FormatFloat(StaffIDFormat(), double(id));
+       }});
   layout->addWidget(FGrid);
   SetupGridColumns(*FGrid, 1, TargetListHeaders, TargetListWidths);
-  FGrid->SetReadOnly(true);
-  FGrid->SetRowSelect(true);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  // The export names each row by its staff ID; the shop row by 0.
-  FGrid->OnSaveToCSV = [this](TExGrid* ASender, int ACol, int ARow, QString& AText) {
-    if (ACol != tlcKey) return;
-    if (ARow == 0) {
-      AText = QStringLiteral("ID");
-      return;
-    }
-    const bool staff = dynamic_cast<TStaff*>(ASender->Objects(tlcKey, ARow)) != nullptr;
-    const int id = staff ? GetIDFromKey(ASender->Cells(tlcKey, ARow), QStringLiteral("STAFF")) : 0;
-    AText = FormatFloat(StaffIDFormat(), double(id));
-  };
-  SetPrintGrid(FGrid);
 
   FPopupTarget = new QMenu(this);
   FPopupTarget->setObjectName(QStringLiteral("PopupTarget"));
@@ -83,9 +81,10 @@ TTargetListForm::TTargetListForm(QWidget* AParent) : TCustomTotalizationForm(APa
 TTargetListForm::~TTargetListForm() = default;
 
 void TTargetListForm::AddActions() {
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("目標入力"),
-                          [this] { ActionEditExecute(); });
-  FActionEdit->setToolTip(QStringLiteral("選択したスタッフの目標を入力します"));
+  AddActionTable({
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("目標入力"),
+       [this] { ActionEditExecute(); }, QStringLiteral("選択したスタッフの目標を入力します")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -85,19 +85,22 @@ TWorkshopListForm::~TWorkshopListForm() {
 
 void TWorkshopListForm::AddActions() {
   // Captioned with a year from the start, so that its button is sized for one.
-  FActionYear = AddAction(QStringLiteral("ActionYear"),
-                          QString::number(YearOf(Date())) + QStringLiteral("年"), [this] {
-                            if (QToolButton* button = FindToolButton(FActionYear))
-                              button->showMenu();
-                          });
-  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("新規作成"),
-                         [this] { ActionAddExecute(); });
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
-  FActionSelect = AddAction(QStringLiteral("ActionSelect"), QStringLiteral("すべて"), [this] {
-    if (QToolButton* button = FindToolButton(FActionSelect)) button->showMenu();
+  AddActionTable({
+      {&FActionYear, QStringLiteral("ActionYear"),
+       QString::number(YearOf(Date())) + QStringLiteral("年"),
+       [this] {
+         if (QToolButton* button = FindToolButton(FActionYear)) button->showMenu();
+       }},
+      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("新規作成"),
+       [this] { ActionAddExecute(); }},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }},
+      {&FActionSelect, QStringLiteral("ActionSelect"), QStringLiteral("すべて"),
+       [this] {
+         if (QToolButton* button = FindToolButton(FActionSelect)) button->showMenu();
+       }},
   });
   FActionSelect->setVisible(false);
 }

@@ -41,17 +41,14 @@ int WsScheduleCompare(qint64 A, qint64 B) {
 TWorkShopScheduleForm::TWorkShopScheduleForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("WorkShopScheduleForm_Grid"));
+  // The cells are the kind's (GridGetCellParam is virtual).
+  FGrid = NewReportGrid(
+      ClientArea(), {.Name = QStringLiteral("WorkShopScheduleForm_Grid"),
+                     .CellParam = std::bind_front(&TWorkShopScheduleForm::GridGetCellParam, this)});
   layout->addWidget(FGrid);
-  FGrid->SetReadOnly(true);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
   FGrid->OnDblClick = [this](TExGrid*) {
     if (FActionEdit && FActionEdit->isVisible()) RunGuarded([this] { ActionEditExecute(); });
   };
-  SetPrintGrid(FGrid);
 }
 
 TWorkShopScheduleForm::~TWorkShopScheduleForm() {
@@ -63,12 +60,14 @@ TWorkShopScheduleForm::~TWorkShopScheduleForm() {
 }
 
 void TWorkShopScheduleForm::AddActions() {
-  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("新規作成"),
-                         [this] { ActionAddExecute(); });
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
+  AddActionTable({
+      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("新規作成"),
+       [this] { ActionAddExecute(); }},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

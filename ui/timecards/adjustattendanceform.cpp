@@ -140,15 +140,14 @@ TAdjustAttendanceForm::~TAdjustAttendanceForm() {
 }
 
 void TAdjustAttendanceForm::AddActions() {
-  FActionCheck = AddAction(QStringLiteral("ActionCheck"), QStringLiteral("Check"),
-                           [this] { ActionCheckExecute(); });
-  FActionRun = AddAction(QStringLiteral("ActionRun"), QStringLiteral("調整実行"),
-                         [this] { ActionRunExecute(); });
-  FActionHolidaySelect =
-      AddAction(QStringLiteral("ActionHolidaySelect"), QStringLiteral("休日設定"),
-                [this] { ActionHolidaySelectExecute(); });
-  FActionRun->setIcon(NamedIcon(QStringLiteral("wand")));
-  FActionHolidaySelect->setIcon(NamedIcon(QStringLiteral("calendar51")));
+  AddActionTable({
+      {&FActionCheck, QStringLiteral("ActionCheck"), QStringLiteral("Check"),
+       [this] { ActionCheckExecute(); }},
+      {&FActionRun, QStringLiteral("ActionRun"), QStringLiteral("調整実行"),
+       [this] { ActionRunExecute(); }, QString(), QStringLiteral("wand")},
+      {&FActionHolidaySelect, QStringLiteral("ActionHolidaySelect"), QStringLiteral("休日設定"),
+       [this] { ActionHolidaySelectExecute(); }, QString(), QStringLiteral("calendar51")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

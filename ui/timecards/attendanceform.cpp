@@ -108,18 +108,15 @@ TAttendanceForm::TAttendanceForm(QWidget* AParent) : TCustomTotalizationForm(APa
   setObjectName(QStringLiteral("AttendanceForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("AttendanceForm_Grid"));
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("AttendanceForm_Grid"),
+                         .RowSelect = true,
+                         .ColSizing = true,
+                         .StoreColWidths = true,
+                         .CellParam = std::bind_front(&TAttendanceForm::GridGetCellParam, this)});
   layout->addWidget(FGrid);
-  FGrid->SetRowSelect(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
   FGrid->SetShowSelected(false);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
   FGrid->viewport()->installEventFilter(this);
-  SetPrintGrid(FGrid);
   FButtonDisplaySetting = new QPushButton(QStringLiteral("表示設定"), GroupOption());
   FButtonDisplaySetting->setObjectName(QStringLiteral("ButtonDisplaySetting"));
   connect(FButtonDisplaySetting, &QPushButton::clicked, this,

@@ -144,19 +144,14 @@ TAttendanceListForm::TAttendanceListForm(QWidget* AParent) : TCustomTotalization
   setObjectName(QStringLiteral("AttendanceListForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("AttendanceListForm_Grid"));
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("AttendanceListForm_Grid"),
+                         .Images = true,
+                         .CellParam = std::bind_front(&TAttendanceListForm::GridGetCellParam, this),
+                         .SaveToCSV = std::bind_front(&TAttendanceListForm::GridSaveToCSV, this),
+                         .CellClick = std::bind_front(&TAttendanceListForm::GridCellClick, this)});
   layout->addWidget(FGrid);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& S) {
-    GridSaveToCSV(ACol, ARow, S);
-  };
-  FGrid->OnCellClick = [this](TExGrid*, int ACol, int ARow) { GridCellClick(ACol, ARow); };
   FGrid->setMouseTracking(true);
-  if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
-  SetPrintGrid(FGrid);
   FCBoxShowShopName = new QCheckBox(QStringLiteral("店舗名を表示する"), GroupOption());
   FCBoxShowShopName->setObjectName(QStringLiteral("CBoxShowShopName"));
   FCBoxShowTotal = new QCheckBox(QStringLiteral("合計を表示する"), GroupOption());
@@ -173,22 +168,18 @@ TAttendanceListForm::TAttendanceListForm(QWidget* AParent) : TCustomTotalization
 TAttendanceListForm::~TAttendanceListForm() = default;
 
 void TAttendanceListForm::AddActions() {
-  FActionStaffSelect =
-      AddAction(QStringLiteral("ActionStaffSelect"), QStringLiteral("スタッフ選択"),
-                [this] { ActionStaffSelectExecute(); });
-  FActionShiftSelect =
-      AddAction(QStringLiteral("ActionShiftSelect"), QStringLiteral("勤務詳細選択"),
-                [this] { ActionShiftSelectExecute(); });
-  FActionAttendance = AddAction(QStringLiteral("ActionAttendance"), QStringLiteral("勤怠表"),
-                                [this] { ActionAttendanceExecute(); });
-  FActionAttendance->setToolTip(QStringLiteral("勤怠表を表示します"));
-  FActionSchedule = AddAction(QStringLiteral("ActionSchedule"), QStringLiteral("スケジュール表"),
-                              [this] { ActionScheduleExecute(); });
-  FActionSchedule->setToolTip(QStringLiteral("スケジュール表を表示します"));
-  FActionStaffSelect->setIcon(NamedIcon(QStringLiteral("checkmark")));
-  FActionShiftSelect->setIcon(NamedIcon(QStringLiteral("checkmark")));
-  FActionAttendance->setIcon(NamedIcon(QStringLiteral("list29")));
-  FActionSchedule->setIcon(NamedIcon(QStringLiteral("calendar51")));
+  AddActionTable({
+      {&FActionStaffSelect, QStringLiteral("ActionStaffSelect"), QStringLiteral("スタッフ選択"),
+       [this] { ActionStaffSelectExecute(); }, QString(), QStringLiteral("checkmark")},
+      {&FActionShiftSelect, QStringLiteral("ActionShiftSelect"), QStringLiteral("勤務詳細選択"),
+       [this] { ActionShiftSelectExecute(); }, QString(), QStringLiteral("checkmark")},
+      {&FActionAttendance, QStringLiteral("ActionAttendance"), QStringLiteral("勤怠表"),
+       [this] { ActionAttendanceExecute(); }, QStringLiteral("勤怠表を表示します"),
+       QStringLiteral("list29")},
+      {&FActionSchedule, QStringLiteral("ActionSchedule"), QStringLiteral("スケジュール表"),
+       [this] { ActionScheduleExecute(); }, QStringLiteral("スケジュール表を表示します"),
+       QStringLiteral("calendar51")},
+  });
   FPopupTool = new QMenu(this);
   FPopupTool->addAction(FActionAttendance);
   FPopupTool->addAction(FActionSchedule);

@@ -21,18 +21,18 @@ namespace pelok {
 
 namespace {
 
-TExGrid* NewBackupListGrid(QWidget* AParent, const QString& AName) {
+// A backup list's grid: whole rows selected, one header row, no fixed column.
+TExGrid* NewBackupListGrid(QWidget* AParent, TGridShape AShape) {
   auto* layout = new QVBoxLayout(AParent);
   layout->setContentsMargins(4, 4, 4, 4);
-  auto* grid = new TExGrid(AParent);
-  grid->setObjectName(AName);
+  AShape.RowSelect = true;
+  AShape.ColSizing = true;
+  AShape.Images = true;
+  AShape.RowCount = 2;
+  AShape.FixedRows = 1;
+  AShape.FixedCols = 0;
+  TExGrid* grid = NewShapedGrid(AParent, AShape);
   layout->addWidget(grid);
-  grid->SetReadOnly(true);
-  grid->SetRowSelect(true);
-  grid->SetColSizing(true);
-  grid->SetFixedCols(0);
-  grid->SetFixedRows(1);
-  if (ResourceModule()) grid->SetImages(ResourceModule()->ImageLists(18));
   return grid;
 }
 
@@ -43,29 +43,29 @@ TExGrid* NewBackupListGrid(QWidget* AParent, const QString& AName) {
 TBackupListForm::TBackupListForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   setObjectName(QStringLiteral("BackupListForm"));
   // Rows are filled cell by cell: the first column draws an icon for a key.
-  FGrid = NewBackupListGrid(ClientArea(), QStringLiteral("TimeCardBackupGrid"));
-  FGrid->SetColCount(5);
-  FGrid->SetRowCount(2);
-  FGrid->SetRows(0, {QString(), QStringLiteral("バックアップ日時"), QStringLiteral("名称"),
-                     QStringLiteral("データの概要"), QStringLiteral("メモ")});
-  const int widths[] = {28, 200, 200, 300, 300};
-  for (int col = 0; col < 5; ++col) FGrid->SetColWidths(col, widths[col]);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
+  FGrid = NewBackupListGrid(
+      ClientArea(),
+      {.Name = QStringLiteral("TimeCardBackupGrid"),
+       .ColCount = 5,
+       .Widths = {28, 200, 200, 300, 300},
+       .Captions = {QString(), QStringLiteral("バックアップ日時"), QStringLiteral("名称"),
+                    QStringLiteral("データの概要"), QStringLiteral("メモ")},
+       .CellParam = std::bind_front(&TBackupListForm::GridGetCellParam, this)});
   if (ResourceModule()) FArchiveImage = ResourceModule()->ImageIndex(QStringLiteral("archive"), 18);
   SetPrintGrid(FGrid);
 }
 
 void TBackupListForm::AddActions() {
-  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("新規バックアップ作成"),
-                         [this] { ActionAddExecute(); });
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
-  FActionRestore = AddAction(QStringLiteral("ActionRestore"), QStringLiteral("レストア"),
-                             [this] { ActionRestoreExecute(); });
+  AddActionTable({
+      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("新規バックアップ作成"),
+       [this] { ActionAddExecute(); }},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }},
+      {&FActionRestore, QStringLiteral("ActionRestore"), QStringLiteral("レストア"),
+       [this] { ActionRestoreExecute(); }},
+  });
   TCustomTotalizationForm::AddActions();
 }
 
@@ -190,19 +190,18 @@ void TBackupListForm::ActionRestoreExecute() {
 TCopyDataListForm::TCopyDataListForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   setObjectName(QStringLiteral("CopyDataListForm"));
   // Rows are filled cell by cell from the log lines.
-  FGrid = NewBackupListGrid(ClientArea(), QStringLiteral("CopyDataListForm_Grid"));
-  FGrid->SetColCount(3);
-  FGrid->SetRowCount(2);
-  FGrid->SetRows(0, {QString(), QStringLiteral("インポートした時刻"), QStringLiteral("概要")});
-  FGrid->SetColWidths(0, 28);
-  FGrid->SetColWidths(1, 200);
-  FGrid->SetColWidths(2, 360 + 160);
+  FGrid = NewBackupListGrid(
+      ClientArea(),
+      {.Name = QStringLiteral("CopyDataListForm_Grid"),
+       .ColCount = 3,
+       .Widths = {28, 200, 360 + 160},
+       .Captions = {QString(), QStringLiteral("インポートした時刻"), QStringLiteral("概要")},
+       .CellParam = [this](int ACol, int ARow, TCellParam& AParam) {
+         if (ACol != 0 || ARow == 0) return;
+         AParam.ImageIndex = AParam.Text.isEmpty() ? -1 : FArchiveImage;
+         AParam.Text.clear();
+       }});
   if (ResourceModule()) FArchiveImage = ResourceModule()->ImageIndex(QStringLiteral("archive"), 18);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    if (ACol != 0 || ARow == 0) return;
-    AParam.ImageIndex = AParam.Text.isEmpty() ? -1 : FArchiveImage;
-    AParam.Text.clear();
-  };
   SetPrintGrid(FGrid);
 }
 

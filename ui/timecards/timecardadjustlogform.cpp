@@ -51,23 +51,20 @@ TTimeCardAdjustLogForm::TTimeCardAdjustLogForm(QWidget* AParent)
   FSplitter = new QSplitter(Qt::Horizontal, ClientArea());
   FSplitter->setObjectName(QStringLiteral("Splitter1"));
   layout->addWidget(FSplitter);
-  FGrid = new TExGrid(FSplitter);
-  FGrid->setObjectName(QStringLiteral("TimecardAdjustLogForm_Grid"));
-  FGrid->SetReadOnly(true);
-  FGrid->SetRowSelect(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnCellClick = [this](TExGrid*, int ACol, int ARow) { AdjustLogGridCellClick(ACol, ARow); };
-  if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
+  FGrid = NewReportGrid(
+      FSplitter,
+      {.Name = QStringLiteral("TimecardAdjustLogForm_Grid"),
+       .RowSelect = true,
+       .ColSizing = true,
+       .StoreColWidths = true,
+       .Images = true,
+       .CellParam = std::bind_front(&TTimeCardAdjustLogForm::GridGetCellParam, this),
+       .CellClick = std::bind_front(&TTimeCardAdjustLogForm::AdjustLogGridCellClick, this)});
   FMemoLogs = new QPlainTextEdit(FSplitter);
   FMemoLogs->setObjectName(QStringLiteral("MemoLogs"));
   FMemoLogs->setReadOnly(true);
   FMemoLogs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   FSplitter->setStretchFactor(0, 1);
-  SetPrintGrid(FGrid);
   // A range of months, also before the first showing sets the screen up.
   TTermData term;
   term.SetMode(tmMonthRange);
@@ -81,9 +78,10 @@ TTimeCardAdjustLogForm::~TTimeCardAdjustLogForm() {
 }
 
 void TTimeCardAdjustLogForm::AddActions() {
-  FActionCopy = AddAction(QStringLiteral("ActionCopy"), QStringLiteral("コピー"),
-                          [this] { ActionCopyExecute(); });
-  FActionCopy->setIcon(NamedIcon(QStringLiteral("android-clipboard")));
+  AddActionTable({
+      {&FActionCopy, QStringLiteral("ActionCopy"), QStringLiteral("コピー"),
+       [this] { ActionCopyExecute(); }, QString(), QStringLiteral("android-clipboard")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

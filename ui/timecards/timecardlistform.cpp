@@ -99,27 +99,21 @@ TTimeCardListForm::TTimeCardListForm(QWidget* AParent) : TCustomTotalizationForm
   inputLayout->addWidget(FEBoxInput, 1);
   layout->addWidget(FPanelInputTool);
 
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("TimeCardListForm_TimeCard"));
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("TimeCardListForm_TimeCard"),
+                         .RowSelect = true,
+                         .ColSizing = true,
+                         .StoreColWidths = true,
+                         .CellParam = std::bind_front(&TTimeCardListForm::GridGetCellParam, this),
+                         .SaveToCSV = std::bind_front(&TTimeCardListForm::GridSaveToCSV, this)});
   layout->addWidget(FGrid, 1);
-  FGrid->SetReadOnly(true);
-  FGrid->SetRowSelect(true);
   FGrid->SetMultiSelect(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& S) {
-    GridSaveToCSV(ACol, ARow, S);
-  };
   // The highlighted row is the staff member the actions work on, however it moved.
   FGrid->OnCurrentCellChanged = [this](TExGrid*) {
     if (FSelecting) return;
     SelectCurrentRow();
     UpdateActionStates();
   };
-  SetPrintGrid(FGrid);
   if (TResourceModule* resources = ResourceModule()) {
     FGrid->SetImages(resources->ImageLists(18));
     FStatusImages = {-1, resources->ImageIndex(QStringLiteral("person"), 18),
@@ -151,21 +145,23 @@ TTimeCardListForm::~TTimeCardListForm() {
 }
 
 void TTimeCardListForm::AddActions() {
-  FActionIn =
-      AddAction(QStringLiteral("ActionIn"), QStringLiteral("出勤"), [this] { ActionInExecute(); });
-  FActionOther = AddAction(QStringLiteral("ActionOther"), QString(),
-                           [this] { PopupUnder(FActionOther, FPopupOtherStaff); });
-  FActionOther->setToolTip(QStringLiteral("他店舗スタッフのこの店舗への出勤処理を行います"));
-  FActionLeave = AddAction(QStringLiteral("ActionLeave"), QStringLiteral("退出"),
-                           [this] { ActionLeaveExecute(); });
-  FActionBreak = AddAction(QStringLiteral("ActionBreak"), QStringLiteral("途中退出"),
-                           [this] { ActionBreakExecute(); });
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
-  FActionList = AddAction(QStringLiteral("ActionList"), QStringLiteral("一覧表"),
-                          [this] { PopupUnder(FActionList, FPopupLink); });
+  AddActionTable({
+      {&FActionIn, QStringLiteral("ActionIn"), QStringLiteral("出勤"),
+       [this] { ActionInExecute(); }},
+      {&FActionOther, QStringLiteral("ActionOther"), QString(),
+       [this] { PopupUnder(FActionOther, FPopupOtherStaff); },
+       QStringLiteral("他店舗スタッフのこの店舗への出勤処理を行います")},
+      {&FActionLeave, QStringLiteral("ActionLeave"), QStringLiteral("退出"),
+       [this] { ActionLeaveExecute(); }},
+      {&FActionBreak, QStringLiteral("ActionBreak"), QStringLiteral("途中退出"),
+       [this] { ActionBreakExecute(); }},
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+       [this] { ActionEditExecute(); }},
+      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+       [this] { ActionDelExecute(); }},
+      {&FActionList, QStringLiteral("ActionList"), QStringLiteral("一覧表"),
+       [this] { PopupUnder(FActionList, FPopupLink); }},
+  });
 
   FPopupOtherStaff = new QMenu(this);
   FPopupOtherStaff->setObjectName(QStringLiteral("PopupOtherStaff"));

@@ -31,28 +31,26 @@ TTimeCardLockListForm::TTimeCardLockListForm(QWidget* AParent) : TCustomTotaliza
   setObjectName(QStringLiteral("TimeCardLockListForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("TimeCardLockListForm_Grid"));
+  FGrid = NewReportGrid(
+      ClientArea(), {.Name = QStringLiteral("TimeCardLockListForm_Grid"),
+                     .ColSizing = true,
+                     .StoreColWidths = true,
+                     .CellParam = std::bind_front(&TTimeCardLockListForm::GridGetCellParam, this),
+                     // The icon column exports as the staff member's ID.
+                     .SaveToCSV = [this](int ACol, int ARow, QString& S) {
+                       if (ACol != 0) return;
+                       const QString key = FGrid->Cells(0, ARow);
+                       S = ARow == 0 ? QStringLiteral("ID")
+                           : key.isEmpty()
+                               ? QString()
+                               : FormatFloat(StaffIDFormat(),
+                                             GetIDFromKey(key, QStringLiteral("STAFF")));
+                     }});
   layout->addWidget(FGrid);
-  FGrid->SetReadOnly(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  // The icon column exports as the staff member's ID.
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& S) {
-    if (ACol != 0) return;
-    const QString key = FGrid->Cells(0, ARow);
-    S = ARow == 0       ? QStringLiteral("ID")
-        : key.isEmpty() ? QString()
-                        : FormatFloat(StaffIDFormat(), GetIDFromKey(key, QStringLiteral("STAFF")));
-  };
   if (TResourceModule* resources = ResourceModule()) {
     FGrid->SetImages(resources->ImageLists(18));
     FPersonImage = resources->ImageIndex(QStringLiteral("ios-person"), 18);
   }
-  SetPrintGrid(FGrid);
   // A range of months, also before the first showing sets the screen up.
   TTermData term;
   term.SetMode(tmMonthRange);
@@ -66,12 +64,12 @@ TTimeCardLockListForm::~TTimeCardLockListForm() {
 }
 
 void TTimeCardLockListForm::AddActions() {
-  FActionLock = AddAction(QStringLiteral("ActionLock"), QStringLiteral("保護する"),
-                          [this] { ActionLockExecute(true); });
-  FActionUnlock = AddAction(QStringLiteral("ActionUnlock"), QStringLiteral("保護解除"),
-                            [this] { ActionLockExecute(false); });
-  FActionLock->setIcon(NamedIcon(QStringLiteral("android-lock")));
-  FActionUnlock->setIcon(NamedIcon(QStringLiteral("android-unlock")));
+  AddActionTable({
+      {&FActionLock, QStringLiteral("ActionLock"), QStringLiteral("保護する"),
+       [this] { ActionLockExecute(true); }, QString(), QStringLiteral("android-lock")},
+      {&FActionUnlock, QStringLiteral("ActionUnlock"), QStringLiteral("保護解除"),
+       [this] { ActionLockExecute(false); }, QString(), QStringLiteral("android-unlock")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -94,20 +94,16 @@ TTimecardSummaryForm::TTimecardSummaryForm(QWidget* AParent) : TCustomTotalizati
   setObjectName(QStringLiteral("TimecardSummaryForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("TimecardSummaryForm_Grid"));
+  FGrid = NewReportGrid(
+      ClientArea(), {.Name = QStringLiteral("TimecardSummaryForm_Grid"),
+                     .CellParam = std::bind_front(&TTimecardSummaryForm::GridGetCellParam, this)});
   layout->addWidget(FGrid);
-  FGrid->SetReadOnly(true);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
   if (TResourceModule* resources = ResourceModule()) {
     FGrid->SetImages(resources->ImageLists(18));
     FShopImageIndex = resources->ImageIndex(QStringLiteral("home"), 18);
   }
   SummaryColumns().SetupGrid(*FGrid);
   FGrid->SetFixedCols(0);
-  SetPrintGrid(FGrid);
   FCBoxShowPartStaff = new QCheckBox(QStringLiteral("パート従業員を含める"), GroupOption());
   FCBoxShowPartStaff->setObjectName(QStringLiteral("CBoxShowPartStaff"));
   SetAbilities(Abilities() | faAutoRefresh);
@@ -118,10 +114,11 @@ TTimecardSummaryForm::~TTimecardSummaryForm() {
 }
 
 void TTimecardSummaryForm::AddActions() {
-  FActionShopSelect = AddAction(QStringLiteral("ActionShopSelect"), QStringLiteral("店舗選択"),
-                                [this] { ActionShopSelectExecute(); });
-  FActionShopSelect->setToolTip(QStringLiteral("表示する店舗を選択します"));
-  FActionShopSelect->setIcon(NamedIcon(QStringLiteral("checkmark")));
+  AddActionTable({
+      {&FActionShopSelect, QStringLiteral("ActionShopSelect"), QStringLiteral("店舗選択"),
+       [this] { ActionShopSelectExecute(); }, QStringLiteral("表示する店舗を選択します"),
+       QStringLiteral("checkmark")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

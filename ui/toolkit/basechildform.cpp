@@ -313,6 +313,15 @@ QAction* TBaseChildForm::AddAction(const QString& AName, const QString& ACaption
   return action;
 }
 
+void TBaseChildForm::AddActionTable(std::initializer_list<TActionRow> ARows) {
+  for (const TActionRow& row : ARows) {
+    QAction* action = AddAction(row.Name, row.Caption, row.Handler);
+    if (!row.ToolTip.isEmpty()) action->setToolTip(row.ToolTip);
+    if (!row.Icon.isEmpty()) action->setIcon(NamedIcon(row.Icon, row.IconSize));
+    if (row.Member) *row.Member = action;
+  }
+}
+
 bool TBaseChildForm::AllowAction(QAction* AAction) {
   return AAction->isVisible();
 }

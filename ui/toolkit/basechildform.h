@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "lib/datetime.h"
@@ -168,6 +169,19 @@ class TBaseChildForm : public QWidget, public TContextUser {
   // A tool bar action of the screen (object name AName) whose handler runs through
   // Guarded: a failure ends in the router and the action's other receivers still run.
   QAction* AddAction(const QString& AName, const QString& ACaption, std::function<void()> AHandler);
+  // One row of a screen's table of actions: the member the action lands in (may be null),
+  // its object name and caption, its handler, and its tool tip and icon (none when empty).
+  struct TActionRow {
+    QAction** Member;
+    QString Name;
+    QString Caption;
+    std::function<void()> Handler;
+    QString ToolTip{};
+    QString Icon{};
+    int IconSize = 18;
+  };
+  // AddAction for each row in order, with the row's tool tip and icon.
+  void AddActionTable(std::initializer_list<TActionRow> ARows);
   // APageSize is the size pages are drawn on; a screen may change it.
   virtual void BeforePrint(QSize&) {}
   virtual void BeginPrint(const QSize&) {}

@@ -41,28 +41,12 @@ TApproachTotalForm::TApproachTotalForm(QWidget* AParent) : TCustomTotalizationFo
   FTabsMain->addTab(QStringLiteral("　店　販　"));
   FTabsMain->setExpanding(false);
   layout->addWidget(FTabsMain);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("ApproachTotalForm_Grid"));
-  layout->addWidget(FGrid, 1);
-  FGrid->SetReadOnly(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->SetDefaultColWidth(80);
+  TGridShape shape = StaffMatrixShape(QStringLiteral("ApproachTotalForm_Grid"));
+  shape.CellParam = std::bind_front(&TApproachTotalForm::GridGetCellParam, this);
+  shape.SaveToCSV = std::bind_front(&TApproachTotalForm::GridSaveToCSV, this);
+  FGrid = NewReportGrid(ClientArea(), shape);
   FGrid->SetDefaultRowHeight(qRound(FGrid->DefaultRowHeight() * 1.8));
-  if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
-  FGrid->SetColCount(4);
-  FGrid->SetRowCount(2);
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(2);
-  FGrid->SetColWidths(0, 28);
-  FGrid->SetColWidths(1, 140);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& AText) {
-    GridSaveToCSV(ACol, ARow, AText);
-  };
-  SetPrintGrid(FGrid);
+  layout->addWidget(FGrid, 1);
 
   FCBoxShowAllCategory = new QCheckBox(QStringLiteral("全てのカテゴリを表示する"), GroupOption());
   FCBoxShowAllCategory->setObjectName(QStringLiteral("CBoxShowAllCategory"));

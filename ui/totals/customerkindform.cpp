@@ -55,28 +55,21 @@ TCustomerKindTotalForm::TCustomerKindTotalForm(QWidget* AParent)
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(FSplitter);
 
-  FGrid = new TExGrid(FSplitter);
-  FGrid->setObjectName(QStringLiteral("CustomerKindTotalForm_Grid"));
-  FGrid->SetReadOnly(true);
-  FGrid->SetRowSelect(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
-  if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
-  FGrid->SetColCount(5);
-  FGrid->SetRowCount(2);
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(0);
-  const int widths[] = {28, 120, 56, 80, 64};
-  for (int col = 0; col < 5; ++col) FGrid->SetColWidths(col, widths[col]);
-  FGrid->SetRows(0, {QString(), QStringLiteral("名称"), QStringLiteral("客数"),
-                     QStringLiteral("売上"), QStringLiteral("比率")});
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& AText) {
-    GridSaveToCSV(ACol, ARow, AText);
-  };
-  SetPrintGrid(FGrid);
+  FGrid = NewReportGrid(
+      FSplitter, {.Name = QStringLiteral("CustomerKindTotalForm_Grid"),
+                  .RowSelect = true,
+                  .ColSizing = true,
+                  .StoreColWidths = true,
+                  .Images = true,
+                  .ColCount = 5,
+                  .RowCount = 2,
+                  .FixedRows = 1,
+                  .FixedCols = 0,
+                  .Widths = {28, 120, 56, 80, 64},
+                  .Captions = {QString(), QStringLiteral("名称"), QStringLiteral("客数"),
+                               QStringLiteral("売上"), QStringLiteral("比率")},
+                  .CellParam = std::bind_front(&TCustomerKindTotalForm::GridGetCellParam, this),
+                  .SaveToCSV = std::bind_front(&TCustomerKindTotalForm::GridSaveToCSV, this)});
 
   FChart = new TTotalChart(ckLegendPie, FSplitter);
   FChart->setObjectName(QStringLiteral("ChartKind"));
@@ -89,9 +82,11 @@ TCustomerKindTotalForm::TCustomerKindTotalForm(QWidget* AParent)
 TCustomerKindTotalForm::~TCustomerKindTotalForm() = default;
 
 void TCustomerKindTotalForm::AddActions() {
-  FActionCustomerList = AddAction(QStringLiteral("ActionCustomerList"), QStringLiteral("顧客一覧"),
-                                  [this] { ActionCustomerListExecute(); });
-  FActionCustomerList->setToolTip(QStringLiteral("選択している行の顧客一覧を表示します"));
+  AddActionTable({
+      {&FActionCustomerList, QStringLiteral("ActionCustomerList"), QStringLiteral("顧客一覧"),
+       [this] { ActionCustomerListExecute(); },
+       QStringLiteral("選択している行の顧客一覧を表示します")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

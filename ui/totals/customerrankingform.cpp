@@ -111,21 +111,17 @@ QString RankingIntegerText(qint64 AValue) {
 
 TCustomerRankingForm::TCustomerRankingForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   setObjectName(QStringLiteral("CustomerRankingForm"));
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("CustomerRankingForm_Grid"));
+  FGrid = NewShapedGrid(
+      ClientArea(), {.Name = QStringLiteral("CustomerRankingForm_Grid"),
+                     .ColSizing = true,
+                     .StoreColWidths = true,
+                     .Images = true,
+                     .CellParam = std::bind_front(&TCustomerRankingForm::GridGetCellParam, this),
+                     .CellClick = std::bind_front(&TCustomerRankingForm::GridClick, this),
+                     .FixedClick = std::bind_front(&TCustomerRankingForm::GridClick, this)});
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(FGrid);
-  FGrid->SetRowSelect(false);
-  FGrid->SetReadOnly(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
-  if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnFixedClick = [this](TExGrid*, int ACol, int ARow) { GridClick(ACol, ARow); };
-  FGrid->OnCellClick = [this](TExGrid*, int ACol, int ARow) { GridClick(ACol, ARow); };
   // The print grid is never shown: it takes the chosen rows when a print starts.
   FPrintGridOwned = std::make_unique<TExGrid>();
   FPrintGridOwned->setObjectName(QStringLiteral("CustomerRankingForm_PrintGrid"));
@@ -143,11 +139,13 @@ TCustomerRankingForm::TCustomerRankingForm(QWidget* AParent) : TCustomTotalizati
 TCustomerRankingForm::~TCustomerRankingForm() = default;
 
 void TCustomerRankingForm::AddActions() {
-  FActionDM = AddAction(QStringLiteral("ActionDM"), QStringLiteral("DM作成"),
-                        [this] { ActionDMExecute(); });
-  FActionSetRank = AddAction(QStringLiteral("ActionSetRank"), QStringLiteral("顧客ランクをセット"),
-                             [this] { ActionSetRankExecute(); });
-  FActionSetRank->setToolTip(QStringLiteral("選択した顧客を指定した顧客ランクに設定します"));
+  AddActionTable({
+      {&FActionDM, QStringLiteral("ActionDM"), QStringLiteral("DM作成"),
+       [this] { ActionDMExecute(); }},
+      {&FActionSetRank, QStringLiteral("ActionSetRank"), QStringLiteral("顧客ランクをセット"),
+       [this] { ActionSetRankExecute(); },
+       QStringLiteral("選択した顧客を指定した顧客ランクに設定します")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

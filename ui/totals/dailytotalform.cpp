@@ -51,27 +51,24 @@ QString Amount(qint64 AValue) {
 
 TDailyTotalForm::TDailyTotalForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   setObjectName(QStringLiteral("DailyTotalForm"));
-  FTotalGrid = new TExGrid(ClientArea());
-  FTotalGrid->setObjectName(QStringLiteral("DailyTotalForm_Total"));
+  FTotalGrid = NewReportGrid(
+      ClientArea(), {.Name = QStringLiteral("DailyTotalForm_Total"),
+                     .RowSelect = true,
+                     .ColSizing = true,
+                     .StoreColWidths = true,
+                     .CellParam = std::bind_front(&TDailyTotalForm::GridTotalGetCellParam, this)});
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(FTotalGrid);
-  FTotalGrid->SetRowSelect(true);
-  FTotalGrid->SetReadOnly(true);
-  FTotalGrid->SetColSizing(true);
-  FTotalGrid->SetStoreColWidths(true);
-  FTotalGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridTotalGetCellParam(ACol, ARow, AParam);
-  };
-  SetPrintGrid(FTotalGrid);
 }
 
 TDailyTotalForm::~TDailyTotalForm() = default;
 
 void TDailyTotalForm::AddActions() {
-  FActionList = AddAction(QStringLiteral("ActionList"), QStringLiteral("伝票一覧"),
-                          [this] { ActionListExecute(); });
-  FActionList->setToolTip(QStringLiteral("選択した日付の伝票一覧を表示します"));
+  AddActionTable({
+      {&FActionList, QStringLiteral("ActionList"), QStringLiteral("伝票一覧"),
+       [this] { ActionListExecute(); }, QStringLiteral("選択した日付の伝票一覧を表示します")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

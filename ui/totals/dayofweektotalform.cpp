@@ -76,22 +76,18 @@ TDayOfWeekTotalForm::TDayOfWeekTotalForm(QWidget* AParent) : TCustomTotalization
   FSplitter1 = new QSplitter(Qt::Vertical, ClientArea());
   FSplitter1->setObjectName(QStringLiteral("Splitter1"));
   layout->addWidget(FSplitter1, 1);
-  FGrid = new TExGrid(FSplitter1);
-  FGrid->setObjectName(QStringLiteral("DayOfWeekTotalForm_Grid"));
-  FGrid->SetReadOnly(true);
-  FGrid->SetRowSelect(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->SetColCount(8);
-  FGrid->SetRowCount(7);
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(1);
-  FGrid->SetDefaultColWidth(80);
-  FGrid->SetColWidths(0, 100);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  SetPrintGrid(FGrid);
+  FGrid = NewReportGrid(
+      FSplitter1, {.Name = QStringLiteral("DayOfWeekTotalForm_Grid"),
+                   .RowSelect = true,
+                   .ColSizing = true,
+                   .StoreColWidths = true,
+                   .DefaultColWidth = 80,
+                   .ColCount = 8,
+                   .RowCount = 7,
+                   .FixedRows = 1,
+                   .FixedCols = 1,
+                   .Widths = {100},
+                   .CellParam = std::bind_front(&TDayOfWeekTotalForm::GridGetCellParam, this)});
   FChartKind = new TTotalChart(ckLabelledPie, FSplitter1);
   FChartKind->setObjectName(QStringLiteral("ChartKind"));
   FSplitter1->setStretchFactor(1, 1);

@@ -40,11 +40,12 @@ THtmlDailyTotalForm::THtmlDailyTotalForm(QWidget* AParent) : TCustomTotalization
 }
 
 void THtmlDailyTotalForm::AddActions() {
-  FActionList = AddAction(QStringLiteral("ActionList"), QStringLiteral("伝票一覧"),
-                          [this] { ActionListExecute(); });
-  FActionList->setToolTip(QStringLiteral("選択した日付の伝票一覧を表示します"));
+  AddActionTable({
+      {&FActionList, QStringLiteral("ActionList"), QStringLiteral("伝票一覧"),
+       [this] { ActionListExecute(); }, QStringLiteral("選択した日付の伝票一覧を表示します"),
+       QStringLiteral("list29")},
+  });
   FActionList->setStatusTip(FActionList->toolTip());
-  FActionList->setIcon(NamedIcon(QStringLiteral("list29"), 18));
   TCustomTotalizationHtmlForm::AddActions();
 }
 

@@ -41,23 +41,19 @@ int YMOfDate(TDateTime ADate) {
 
 TReturnRateForm::TReturnRateForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   setObjectName(QStringLiteral("ReturnRateForm"));
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("ReturnRateForm_Main"));
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("ReturnRateForm_Main"),
+                         .CellParam = std::bind_front(&TReturnRateForm::GridGetCellParam, this),
+                         .CellClick = std::bind_front(&TReturnRateForm::GridCellClick, this)});
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(FGrid);
-  FGrid->SetReadOnly(true);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnCellClick = [this](TExGrid*, int ACol, int ARow) { GridCellClick(ACol, ARow); };
   FGrid->OnBeforeBuildPopupMenus = [this](TExGrid*, QMenu* APopup) {
     QAction* first = APopup->actions().isEmpty() ? nullptr : APopup->actions().first();
     APopup->insertAction(first, FActionCustomerList);
     APopup->insertAction(first, FActionLostCustomerList);
     APopup->insertSeparator(first);
   };
-  SetPrintGrid(FGrid);
 
   FPopupCustomerKind = new QMenu(this);
   FPopupCustomerKind->setObjectName(QStringLiteral("PopupCustomerKind"));
@@ -91,14 +87,14 @@ TReturnRateForm::TReturnRateForm(QWidget* AParent) : TCustomTotalizationForm(APa
 TReturnRateForm::~TReturnRateForm() = default;
 
 void TReturnRateForm::AddActions() {
-  FActionCustomerList = AddAction(QStringLiteral("ActionCustomerList"), QStringLiteral("顧客一覧"),
-                                  [this] { ActionCustomerListExecute(0); });
-  FActionCustomerList->setToolTip(QStringLiteral("選択している箇所の来店客一覧を表示します"));
-  FActionLostCustomerList =
-      AddAction(QStringLiteral("ActionLostCustomerList"), QStringLiteral("失客一覧"),
-                [this] { ActionCustomerListExecute(1); });
-  FActionLostCustomerList->setToolTip(
-      QStringLiteral("選択している箇所の来店していない客の一覧を表示します"));
+  AddActionTable({
+      {&FActionCustomerList, QStringLiteral("ActionCustomerList"), QStringLiteral("顧客一覧"),
+       [this] { ActionCustomerListExecute(0); },
+       QStringLiteral("選択している箇所の来店客一覧を表示します")},
+      {&FActionLostCustomerList, QStringLiteral("ActionLostCustomerList"),
+       QStringLiteral("失客一覧"), [this] { ActionCustomerListExecute(1); },
+       QStringLiteral("選択している箇所の来店していない客の一覧を表示します")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -143,12 +143,13 @@ void TShopBasicTotalForm::InitControls() {
 }
 
 void TShopBasicTotalForm::AddActions() {
-  FActionSendMail = AddAction(QStringLiteral("ActionSendMail"), QStringLiteral("売上メール送信"),
-                              [this] { ActionSendMailExecute(); });
-  FActionSendMail->setToolTip(
-      QStringLiteral("オーナーやマネージャなどにこの日の売上メールを送信します"));
+  AddActionTable({
+      {&FActionSendMail, QStringLiteral("ActionSendMail"), QStringLiteral("売上メール送信"),
+       [this] { ActionSendMailExecute(); },
+       QStringLiteral("オーナーやマネージャなどにこの日の売上メールを送信します"),
+       QStringLiteral("android-mail")},
+  });
   FActionSendMail->setStatusTip(FActionSendMail->toolTip());
-  FActionSendMail->setIcon(NamedIcon(QStringLiteral("android-mail")));
   TCustomTotalizationForm::AddActions();
 }
 

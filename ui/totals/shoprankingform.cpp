@@ -66,32 +66,25 @@ TShopRankingForm::TShopRankingForm(QWidget* AParent) : TCustomTotalizationForm(A
   TTotalInformationTypes information = InformationTypes();
   information.Include(titReturnRate);
   SetInformationTypes(information);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("ShopRankingForm_Grid"));
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("ShopRankingForm_Grid"),
+                         .ColSizing = true,
+                         .StoreColWidths = true,
+                         .CellParam = std::bind_front(&TShopRankingForm::GridGetCellParam, this),
+                         .SaveToCSV = std::bind_front(&TShopRankingForm::GridSaveToCSV, this),
+                         .FixedClick = std::bind_front(&TShopRankingForm::GridFixedClick, this)});
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(FGrid);
-  FGrid->SetRowSelect(false);
-  FGrid->SetReadOnly(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnFixedClick = [this](TExGrid*, int ACol, int ARow) { GridFixedClick(ACol, ARow); };
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& AText) {
-    GridSaveToCSV(ACol, ARow, AText);
-  };
-  SetPrintGrid(FGrid);
 }
 
 TShopRankingForm::~TShopRankingForm() = default;
 
 void TShopRankingForm::AddActions() {
-  FActionSelectFields =
-      AddAction(QStringLiteral("ActionSelectFields"), QStringLiteral("項目の選択"),
-                [this] { ActionSelectFieldsExecute(); });
-  FActionSelectFields->setToolTip(QStringLiteral("表示する集計項目を選択できます"));
+  AddActionTable({
+      {&FActionSelectFields, QStringLiteral("ActionSelectFields"), QStringLiteral("項目の選択"),
+       [this] { ActionSelectFieldsExecute(); }, QStringLiteral("表示する集計項目を選択できます")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

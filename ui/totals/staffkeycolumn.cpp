@@ -23,4 +23,17 @@ void StaffKeyCsvText(const TExGrid& AGrid, int ARow, const QString& AIDFormat, Q
     AText = FormatFloat(AIDFormat, GetIDFromKey(key, QStringLiteral("STAFF")));
 }
 
+TGridShape StaffMatrixShape(const QString& AName) {
+  return {.Name = AName,
+          .ColSizing = true,
+          .StoreColWidths = true,
+          .Images = true,
+          .DefaultColWidth = 80,
+          .ColCount = 4,
+          .RowCount = 2,
+          .FixedRows = 1,
+          .FixedCols = 2,
+          .Widths = {28, 140}};
+}
+
 }  // namespace pelok

@@ -89,24 +89,17 @@ TStaffRankingForm::TStaffRankingForm(QWidget* AParent) : TCustomTotalizationForm
   TTotalInformationTypes information = InformationTypes();
   information.Include(titReturnRate);
   SetInformationTypes(information);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("StaffTotalForm_Grid"));
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("StaffTotalForm_Grid"),
+                         .ColSizing = true,
+                         .StoreColWidths = true,
+                         .CellParam = std::bind_front(&TStaffRankingForm::GridGetCellParam, this),
+                         .SaveToCSV = std::bind_front(&TStaffRankingForm::GridSaveToCSV, this),
+                         .FixedClick = std::bind_front(&TStaffRankingForm::GridFixedClick, this)});
+  FGrid->SetOptions(FGrid->Options() | goThumbTracking);
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(FGrid);
-  FGrid->SetRowSelect(false);
-  FGrid->SetReadOnly(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->SetOptions(FGrid->Options() | goThumbTracking);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnFixedClick = [this](TExGrid*, int ACol, int ARow) { GridFixedClick(ACol, ARow); };
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& AText) {
-    GridSaveToCSV(ACol, ARow, AText);
-  };
-  SetPrintGrid(FGrid);
   FCBoxDefaultIsOwnStaff = new QCheckBox(QStringLiteral("初回表示は自店舗のみ表示"), GroupOption());
   FCBoxDefaultIsOwnStaff->setObjectName(QStringLiteral("CBoxDefaultIsOwnStaff"));
   FCBoxDefaultIsOwnStaff->adjustSize();
@@ -115,12 +108,12 @@ TStaffRankingForm::TStaffRankingForm(QWidget* AParent) : TCustomTotalizationForm
 TStaffRankingForm::~TStaffRankingForm() = default;
 
 void TStaffRankingForm::AddActions() {
-  FActionSelectFields =
-      AddAction(QStringLiteral("ActionSelectFields"), QStringLiteral("項目の選択"),
-                [this] { ActionSelectFieldsExecute(); });
-  FActionSelectFields->setToolTip(QStringLiteral("表示する集計項目を選択できます"));
-  FActionDisplay = AddAction(QStringLiteral("ActionDisplay"), QStringLiteral("表示設定"),
-                             [this] { ActionDisplayExecute(); });
+  AddActionTable({
+      {&FActionSelectFields, QStringLiteral("ActionSelectFields"), QStringLiteral("項目の選択"),
+       [this] { ActionSelectFieldsExecute(); }, QStringLiteral("表示する集計項目を選択できます")},
+      {&FActionDisplay, QStringLiteral("ActionDisplay"), QStringLiteral("表示設定"),
+       [this] { ActionDisplayExecute(); }},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

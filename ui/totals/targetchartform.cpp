@@ -86,21 +86,17 @@ TTargetChartForm::TTargetChartForm(QWidget* AParent) : TCustomTotalizationForm(A
   FLabelWarning->setStyleSheet(QStringLiteral("color: #ff0000;"));
   FLabelWarning->hide();
   layout->addWidget(FLabelWarning);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("TargetChartForm_Grid"));
-  FGrid->SetReadOnly(true);
-  FGrid->SetColCount(2);
-  FGrid->SetRowCount(4);
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(1);
-  FGrid->SetDefaultColWidth(88);
-  FGrid->SetColWidths(0, 52);
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("TargetChartForm_Grid"),
+                         .DefaultColWidth = 88,
+                         .ColCount = 2,
+                         .RowCount = 4,
+                         .FixedRows = 1,
+                         .FixedCols = 1,
+                         .Widths = {52},
+                         .CellParam = std::bind_front(&TTargetChartForm::GridGetCellParam, this)});
   FGrid->setFixedHeight(FGrid->TotalGridHeight() + FGrid->DefaultRowHeight());
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
   layout->addWidget(FGrid);
-  SetPrintGrid(FGrid);
   FSCBoxChart = new QScrollArea(ClientArea());
   FSCBoxChart->setObjectName(QStringLiteral("SCBoxChart"));
   auto* image = new TTargetChartImage(*this, FSCBoxChart);
@@ -139,14 +135,14 @@ TTargetChartForm::TTargetChartForm(QWidget* AParent) : TCustomTotalizationForm(A
 TTargetChartForm::~TTargetChartForm() = default;
 
 void TTargetChartForm::AddActions() {
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("項目選択"),
-                          [this] { ActionEditExecute(); });
-  FActionTargetInput = AddAction(QStringLiteral("ActionTargetInput"), QStringLiteral("目標入力"),
-                                 [this] { ActionTargetInputExecute(); });
-  FActionTargetInput->setToolTip(QStringLiteral("現在の設定での目標を入力します"));
-  FActionChart = AddAction(QStringLiteral("ActionChart"), QStringLiteral("チャート表示"),
-                           [this] { ActionChartExecute(); });
-  FActionChart->setToolTip(QStringLiteral("チャート図の表示サイズを切り替えます"));
+  AddActionTable({
+      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("項目選択"),
+       [this] { ActionEditExecute(); }},
+      {&FActionTargetInput, QStringLiteral("ActionTargetInput"), QStringLiteral("目標入力"),
+       [this] { ActionTargetInputExecute(); }, QStringLiteral("現在の設定での目標を入力します")},
+      {&FActionChart, QStringLiteral("ActionChart"), QStringLiteral("チャート表示"),
+       [this] { ActionChartExecute(); }, QStringLiteral("チャート図の表示サイズを切り替えます")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -48,30 +48,25 @@ TTargetTotalForm::TTargetTotalForm(QWidget* AParent) : TCustomTotalizationForm(A
   FLabelWarning->setStyleSheet(QStringLiteral("color: #ff0000;"));
   FLabelWarning->hide();
   layout->addWidget(FLabelWarning);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("TargetTotalForm_Grid"));
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("TargetTotalForm_Grid"),
+                         .DefaultColWidth = 100,
+                         .ColCount = 7,
+                         .RowCount = 2,
+                         .FixedCols = 2,
+                         .Widths = {28, 160},
+                         .Captions = GridCaptions(TargetTotalHeaders),
+                         .CellParam = std::bind_front(&TTargetTotalForm::GridGetCellParam, this)});
   layout->addWidget(FGrid, 1);
-  FGrid->SetReadOnly(true);
-  FGrid->SetColCount(7);
-  FGrid->SetRowCount(2);
-  FGrid->SetDefaultColWidth(100);
-  FGrid->SetColWidths(0, 28);
-  FGrid->SetColWidths(1, 160);
-  FGrid->SetFixedCols(2);
-  for (int col = 0; col < 7; ++col)
-    FGrid->SetCells(col, 0, QString::fromUtf8(TargetTotalHeaders[col]));
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  SetPrintGrid(FGrid);
 }
 
 TTargetTotalForm::~TTargetTotalForm() = default;
 
 void TTargetTotalForm::AddActions() {
-  FActionTargetEdit = AddAction(QStringLiteral("ActionTargetEdit"), QStringLiteral("目標入力"),
-                                [this] { ActionTargetEditExecute(); });
-  FActionTargetEdit->setToolTip(QStringLiteral("目標を入力します"));
+  AddActionTable({
+      {&FActionTargetEdit, QStringLiteral("ActionTargetEdit"), QStringLiteral("目標入力"),
+       [this] { ActionTargetEditExecute(); }, QStringLiteral("目標を入力します")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -153,9 +153,10 @@ TTargetTransitionForm::TTargetTransitionForm(QWidget* AParent) : TCustomTotaliza
 TTargetTransitionForm::~TTargetTransitionForm() = default;
 
 void TTargetTransitionForm::AddActions() {
-  FActionTargetInput = AddAction(QStringLiteral("ActionTargetInput"), QStringLiteral("目標入力"),
-                                 [this] { ActionTargetInputExecute(); });
-  FActionTargetInput->setToolTip(QStringLiteral("現在の設定での目標を入力します"));
+  AddActionTable({
+      {&FActionTargetInput, QStringLiteral("ActionTargetInput"), QStringLiteral("目標入力"),
+       [this] { ActionTargetInputExecute(); }, QStringLiteral("現在の設定での目標を入力します")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

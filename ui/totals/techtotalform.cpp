@@ -69,21 +69,15 @@ TTechTotalForm::TTechTotalForm(QWidget* AParent) : TCustomTotalizationForm(APare
   FTabsMain->setObjectName(QStringLiteral("TabsMain"));
   FTabsMain->setExpanding(false);
   layout->addWidget(FTabsMain);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("TechTotalForm_Grid"));
+  FGrid = NewReportGrid(ClientArea(),
+                        {.Name = QStringLiteral("TechTotalForm_Grid"),
+                         .RowSelect = true,
+                         .ColSizing = true,
+                         .StoreColWidths = true,
+                         .CellParam = std::bind_front(&TTechTotalForm::GridGetCellParam, this),
+                         .SaveToCSV = std::bind_front(&TTechTotalForm::GridSaveToCSV, this),
+                         .FixedClick = std::bind_front(&TTechTotalForm::GridFixedClick, this)});
   layout->addWidget(FGrid, 1);
-  FGrid->SetReadOnly(true);
-  FGrid->SetRowSelect(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnFixedClick = [this](TExGrid*, int ACol, int ARow) { GridFixedClick(ACol, ARow); };
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& AText) {
-    GridSaveToCSV(ACol, ARow, AText);
-  };
-  SetPrintGrid(FGrid);
   connect(FTabsMain, &QTabBar::currentChanged, this, Guarded([this](int) {
             if (FTabsMain->count() > 0 && !FTabsMain->signalsBlocked()) DoRefreshData();
           }));

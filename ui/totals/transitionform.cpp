@@ -81,10 +81,10 @@ void TTransitionForm::BuildScoreList() {
 }
 
 void TTransitionForm::AddActions() {
-  FActionSelectFields =
-      AddAction(QStringLiteral("ActionSelectFields"), QStringLiteral("項目の選択"),
-                [this] { ActionSelectFieldsExecute(); });
-  FActionSelectFields->setToolTip(QStringLiteral("表示する項目を選択できます"));
+  AddActionTable({
+      {&FActionSelectFields, QStringLiteral("ActionSelectFields"), QStringLiteral("項目の選択"),
+       [this] { ActionSelectFieldsExecute(); }, QStringLiteral("表示する項目を選択できます")},
+  });
   TCustomTotalizationForm::AddActions();
 }
 

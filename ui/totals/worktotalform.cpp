@@ -31,27 +31,11 @@ TWorkTotalForm::TWorkTotalForm(QWidget* AParent) : TCustomTotalizationForm(APare
   setObjectName(QStringLiteral("WorkTotalForm"));
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("WorkTotalForm_Grid"));
+  TGridShape shape = StaffMatrixShape(QStringLiteral("WorkTotalForm_Grid"));
+  shape.CellParam = std::bind_front(&TWorkTotalForm::GridGetCellParam, this);
+  shape.SaveToCSV = std::bind_front(&TWorkTotalForm::GridSaveToCSV, this);
+  FGrid = NewReportGrid(ClientArea(), shape);
   layout->addWidget(FGrid);
-  FGrid->SetReadOnly(true);
-  FGrid->SetColSizing(true);
-  FGrid->SetStoreColWidths(true);
-  FGrid->SetDefaultColWidth(80);
-  if (TResourceModule* resources = ResourceModule()) FGrid->SetImages(resources->ImageLists(18));
-  FGrid->SetColCount(4);
-  FGrid->SetRowCount(2);
-  FGrid->SetFixedRows(1);
-  FGrid->SetFixedCols(2);
-  FGrid->SetColWidths(0, 28);
-  FGrid->SetColWidths(1, 140);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
-  FGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& AText) {
-    GridSaveToCSV(ACol, ARow, AText);
-  };
-  SetPrintGrid(FGrid);
 
   FComboWorkTotalType = new QComboBox(GroupOption());
   FComboWorkTotalType->setObjectName(QStringLiteral("ComboWorkTotalType"));

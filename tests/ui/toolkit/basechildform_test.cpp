@@ -85,6 +85,27 @@ class TFailingActionForm : public TBaseChildForm {
   }
 };
 
+// A screen whose actions come from a table.
+class TActionTableForm : public TBaseChildForm {
+ public:
+  QAction* Add = nullptr;
+  QAction* Mail = nullptr;
+  QAction* Plain = nullptr;
+  QStringList Ran;
+
+ protected:
+  void AddActions() override {
+    AddActionTable({
+        {&Add, QStringLiteral("ActionAdd"), QStringLiteral("追加"), [this] { Ran << "Add"; },
+         QStringLiteral("新しい行を追加します"), QStringLiteral("plus")},
+        {&Mail, QStringLiteral("ActionMail"), QStringLiteral("メール"), [this] { Ran << "Mail"; },
+         QString(), QStringLiteral("android-mail"), 24},
+        {&Plain, QStringLiteral("ActionPlain"), QStringLiteral("その他"),
+         [this] { Ran << "Plain"; }},
+    });
+  }
+};
+
 QAction* AddAction(QWidget& AForm, const QString& AName, bool AVisible = true) {
   auto* action = new QAction(AName, &AForm);
   action->setObjectName(AName);
@@ -124,6 +145,34 @@ TEST_F(BaseChildFormTest, AFailingActionStopsInItsSlot) {
   EXPECT_EQ(heard, 1);
   ASSERT_EQ(boxes.Boxes().size(), size_t(1));
   EXPECT_EQ(boxes.Boxes()[0].Text, "保存できません");
+}
+
+TEST_F(BaseChildFormTest, AnActionTableLandsEachRowInItsMemberInOrder) {
+  TActionTableForm form;
+  form.Initialize();
+  ASSERT_TRUE(form.Add && form.Mail && form.Plain);
+  EXPECT_EQ(form.actions(), QList<QAction*>({form.Add, form.Mail, form.Plain}));
+  const struct {
+    QAction* Action;
+    const char* Name;
+    const char* Caption;
+    const char* ToolTip;  // without one, the caption
+    bool Icon;
+  } rows[] = {{form.Add, "ActionAdd", "追加", "新しい行を追加します", true},
+              {form.Mail, "ActionMail", "メール", "メール", true},
+              {form.Plain, "ActionPlain", "その他", "その他", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    EXPECT_EQ(row.Action->objectName(), row.Name);
+    EXPECT_EQ(row.Action->text(), QString::fromUtf8(row.Caption));
+    EXPECT_EQ(row.Action->toolTip(), QString::fromUtf8(row.ToolTip));
+    EXPECT_EQ(!row.Action->icon().isNull(), row.Icon);
+  }
+  EXPECT_FALSE(form.Mail->icon().pixmap(24, 24).isNull());
+  // Each row's handler is its own.
+  form.Mail->trigger();
+  form.Plain->trigger();
+  EXPECT_EQ(form.Ran, QStringList({"Mail", "Plain"}));
 }
 
 TEST_F(BaseChildFormTest, CreationAndShowingCallTheSlotsInOrder) {

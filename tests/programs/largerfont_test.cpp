@@ -24,19 +24,7 @@ class LargerFontTest : public test::TProgramShellTest {
   void SetUp() override {
     TProgramShellTest::SetUp();
     if (HasFatalFailure()) return;
-    SeedDefaultMasters(*FDb);
-    SaveHeadOffice(QStringLiteral("サロン桜"));
-    FBoxes.AcceptAll();
-  }
-  std::unique_ptr<TMainForm> NewMainForm() {
-    auto main = std::make_unique<TMainForm>(nullptr, &FScreens);
-    main->SetContext(&Context());
-    main->InitUI();
-    main->setWindowState(Qt::WindowNoState);
-    main->resize(1366, 768);
-    main->show();
-    QApplication::processEvents();
-    return main;
+    PrepareSalon();
   }
   static int PixelSize(const QWidget& AWidget) { return QFontInfo(AWidget.font()).pixelSize(); }
 };
@@ -47,7 +35,7 @@ TEST_F(LargerFontTest, TitlesAndTheNavigationGrowWithTheFont) {
   for (const int fontSize : {10, 14}) {
     SCOPED_TRACE(fontSize);
     const test::TFontSizeScope look(fontSize);
-    auto main = NewMainForm();
+    auto main = NewMainForm(1366, 768);
     auto* title = main->findChild<QLabel*>(QStringLiteral("LabelActiveForm"));
     ASSERT_NE(title, nullptr);
     const int text = PixelSize(*main);
@@ -78,7 +66,7 @@ TEST_F(LargerFontTest, TheOptionsCaptionStandsAboveItsControls) {
   for (const int fontSize : {10, 14}) {
     SCOPED_TRACE(fontSize);
     const test::TFontSizeScope look(fontSize);
-    auto main = NewMainForm();
+    auto main = NewMainForm(1366, 768);
     TBaseChildForm* form = main->ShowChildForm(QStringLiteral("TStockTotalForm"));
     ASSERT_NE(form, nullptr);
     if (!form->OptionPanelOpen()) form->ToggleOption();
@@ -117,7 +105,7 @@ TEST_F(LargerFontTest, TheCashFigureStaysLargerThanTheText) {
   for (const int fontSize : {10, 14}) {
     SCOPED_TRACE(fontSize);
     const test::TFontSizeScope look(fontSize);
-    auto main = NewMainForm();
+    auto main = NewMainForm(1366, 768);
     auto* figure = main->findChild<QLabel*>(QStringLiteral("PanelCash"));
     ASSERT_NE(figure, nullptr);
     EXPECT_TRUE(figure->font().bold());

@@ -73,19 +73,7 @@ class MenuWalkTest : public test::TProgramShellTest {
   void SetUp() override {
     TProgramShellTest::SetUp();
     if (HasFatalFailure()) return;
-    SeedDefaultMasters(*FDb);
-    SaveHeadOffice(QStringLiteral("サロン桜"));
-    FBoxes.AcceptAll();
-  }
-  // A main window of its own, at the size of the screen's available area.
-  std::unique_ptr<TMainForm> NewMainForm() {
-    auto main = std::make_unique<TMainForm>(nullptr, &FScreens);
-    main->SetContext(&Context());
-    main->InitUI();
-    main->resize(kScreenWidth, kScreenHeight);
-    main->show();
-    QApplication::processEvents();
-    return main;
+    PrepareSalon();
   }
   static TMenuButton* Click(TMainForm& AMain, const QString& AMenu, const QString& ACommand,
                             int ATag = -1) {
@@ -173,7 +161,7 @@ TEST_F(MenuWalkTest, EveryBeforeShowValueSurvivesTheScreensSetUpInBothOrders) {
   };
   for (const auto& group : groups)
     for (const bool reversed : {false, true}) {
-      std::unique_ptr<TMainForm> main = NewMainForm();
+      std::unique_ptr<TMainForm> main = NewMainForm(kScreenWidth, kScreenHeight);
       std::vector<TBeforeShowCase> order = group;
       if (reversed) std::reverse(order.begin(), order.end());
       for (const TBeforeShowCase& c : order) {
@@ -195,7 +183,7 @@ TEST_F(MenuWalkTest, TheAttendanceSheetScrollsInsideTheWindow) {
       "INSERT INTO staff(companyID,staffID,staffKey,shopKey,familyName,firstName,sortIndex,"
       "status,suspended,deleted,updateTime) VALUES (12,1,'STAFF_12_1','12_3','佐藤','花子',1,"
       "0,0,0,NOW())");
-  std::unique_ptr<TMainForm> main = NewMainForm();
+  std::unique_ptr<TMainForm> main = NewMainForm(kScreenWidth, kScreenHeight);
   const QSize size = main->size();
   ASSERT_NE(Click(*main, "TShopDataMenuForm", "ATTENDANCE"), nullptr);
   auto* sheet = dynamic_cast<TAttendanceForm*>(main->ActiveChildForm());
@@ -220,7 +208,7 @@ TEST_F(MenuWalkTest, TheAttendanceSheetScrollsInsideTheWindow) {
 // The drawer counted from 入出金一覧 shows in its 実際のレジ金 and 差額, over which the
 // cell's editor stands.
 TEST_F(MenuWalkTest, TheDrawerCountShowsInTheCashList) {
-  std::unique_ptr<TMainForm> main = NewMainForm();
+  std::unique_ptr<TMainForm> main = NewMainForm(kScreenWidth, kScreenHeight);
   ASSERT_NE(Click(*main, "TShopDataMenuForm", "CASHLIST"), nullptr);
   auto* list = dynamic_cast<TCashListForm*>(main->ActiveChildForm());
   ASSERT_NE(list, nullptr);
@@ -248,7 +236,7 @@ TEST_F(MenuWalkTest, TheDrawerCountShowsInTheCashList) {
 // dialog a button opens is not empty.
 TEST_F(MenuWalkTest, EveryMenuButtonOpensItsScreenWithinTheScreen) {
   TLookingModalRunner modals;
-  std::unique_ptr<TMainForm> main = NewMainForm();
+  std::unique_ptr<TMainForm> main = NewMainForm(kScreenWidth, kScreenHeight);
   const QSize size = main->size();
   ASSERT_LE(size.width(), kScreenWidth);
   QStringList opened;

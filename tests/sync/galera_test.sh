@@ -60,8 +60,33 @@ until_ok() {
   done
 }
 
+# A port free now, below the kernel's range for outgoing connections and none of those taken
+# before: a port the kernel hands out for port 0 may be taken by any client's connection
+# before the node binds it (seen while other tests ran beside this one).
 free_port() {
-  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()'
+  /usr/bin/python3 - "$top"/*port* <<'PY'
+import random, socket, sys
+taken = set()
+for name in sys.argv[1:]:
+    try:
+        taken.add(int(open(name).read()))
+    except (OSError, ValueError):
+        pass
+low = int(open('/proc/sys/net/ipv4/ip_local_port_range').read().split()[0])
+for _ in range(1000):
+    port = random.randint(10000, low - 1)
+    if port in taken:
+        continue
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", port))
+    except OSError:
+        continue
+    finally:
+        s.close()
+    print(port)
+    break
+PY
 }
 
 for n in 1 2 3; do

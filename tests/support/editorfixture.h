@@ -1,7 +1,7 @@
 #pragma once
-// The fixture of a record editor's tests (shop, staff, dealer): the dialog's modal run is
-// played by an action of the test, its controls are found by their names, and OK is pressed
-// expecting a refusal that keeps the dialog open.
+// The fixture of a record editor's tests (shop, staff, dealer, menu, workshop): the dialog's
+// modal run is played by an action of the test, its controls are found by their names, and OK
+// is pressed expecting a refusal that keeps the dialog open.
 
 #include <gtest/gtest.h>
 
@@ -35,11 +35,12 @@ class TEditorTest : public TScreenTest {
   }
   // Presses OK expecting it to fail with AText; the dialog stays open.
   void ExpectRefused(TEditor& AEditor, const QString& AText) {
+    const size_t before = FBoxes.Boxes().size();
     FBoxes.Expect(mrOk);
     AEditor.ButtonOK()->click();
     QApplication::processEvents();
     EXPECT_TRUE(AEditor.isVisible()) << AText.toStdString();
-    ASSERT_FALSE(FBoxes.Boxes().empty());
+    ASSERT_EQ(FBoxes.Boxes().size(), before + 1) << AText.toStdString();
     EXPECT_EQ(FBoxes.Boxes().back().Text, AText);
   }
   // Picks the entry AIndex of ACombo as a user does.

@@ -12,15 +12,16 @@
 #include <QTest>
 
 #include "lib/tax.h"
+#include "tests/support/editorfixture.h"
 #include "tests/support/screenfixture.h"
 
 namespace pelok {
 namespace {
 
-class MenuEditorTest : public test::TScreenTest {
+class MenuEditorTest : public test::TEditorTest<TMenuEditor> {
  protected:
   void SetUp() override {
-    test::TScreenTest::SetUp();
+    test::TEditorTest<TMenuEditor>::SetUp();
     if (HasFatalFailure()) return;
     FClock.Set(EncodeDateTime(2024, 5, 10, 10, 0, 0, 0));
     TTax::ClearRates();
@@ -51,30 +52,12 @@ class MenuEditorTest : public test::TScreenTest {
   bool Run(TSaleMenu& AMenu, std::function<int(TMenuEditor&)> AAction) {
     TMenuEditor& editor = GetMenuEditor();
     editor.SetSaleMenu(&AMenu);
-    editor.SetReadOnly(false);
-    FModals.Expect([&](QDialog&) { return AAction(editor); });
-    return editor.Execute();
-  }
-  template <class W>
-  static W* Find(QWidget& AParent, const char* AName) {
-    W* widget = AParent.findChild<W*>(QString::fromLatin1(AName));
-    EXPECT_NE(widget, nullptr) << AName;
-    return widget;
+    return ExecuteEditor(editor, false, std::move(AAction));
   }
   static void Retype(QLineEdit* AEdit, const QString& AText) {
     AEdit->selectAll();
     QTest::keyClick(AEdit, Qt::Key_Backspace);
     QTest::keyClicks(AEdit, AText);
-  }
-  // OK refused with AMessage; the dialog stays open.
-  void ExpectRefused(TMenuEditor& AEditor, const QString& AMessage) {
-    const size_t before = FBoxes.Boxes().size();
-    FBoxes.Expect(mrOk);
-    AEditor.ButtonOK()->click();
-    QApplication::processEvents();
-    EXPECT_TRUE(AEditor.isVisible());
-    ASSERT_EQ(FBoxes.Boxes().size(), before + 1);
-    EXPECT_EQ(FBoxes.Boxes().back().Text, AMessage);
   }
   QString FCategoryKey;
   QString FItemCategoryKey;

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "lib/formats.h"
+#include "tests/support/editorfixture.h"
 #include "tests/support/screenfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/masters/workshopscheduleeditor.h"
@@ -19,7 +20,7 @@
 namespace pelok {
 namespace {
 
-class WorkShopEditorTest : public test::TScreenTest {
+class WorkShopEditorTest : public test::TEditorTest<TWorkShopEditor> {
  protected:
   // The text of the last message box, once the queued events ran; empty without one.
   QString LastBox() {
@@ -27,7 +28,7 @@ class WorkShopEditorTest : public test::TScreenTest {
     return FBoxes.Boxes().empty() ? QString() : FBoxes.Boxes().back().Text;
   }
   void SetUp() override {
-    test::TScreenTest::SetUp();
+    test::TEditorTest<TWorkShopEditor>::SetUp();
     if (HasFatalFailure()) return;
     FClock.Set(EncodeDateTime(2025, 6, 16, 10, 0, 0, 0));
     for (const char* name : {"佐藤", "鈴木", "高橋", "田中"}) {
@@ -51,12 +52,6 @@ class WorkShopEditorTest : public test::TScreenTest {
       static_cast<TWorkShopScheduleEditor&>(ADialog).ButtonOK()->click();
       return int(mrNone);
     });
-  }
-  template <class W>
-  static W* Find(QWidget& AParent, const char* AName) {
-    W* widget = AParent.findChild<W*>(QString::fromLatin1(AName));
-    EXPECT_NE(widget, nullptr) << AName;
-    return widget;
   }
   // A course of 2025 with three days from 2025-06-16, S0 and S1 as students and S2 and S3
   // as tutors; S3 teaches only on the first two days (an off-the-job course).

@@ -17,13 +17,14 @@
 #include "lib/masterfactory.h"
 #include "lib/masterkinds.h"
 #include "lib/staffs.h"
+#include "tests/support/editorfixture.h"
 #include "tests/support/screenfixture.h"
 #include "ui/controls/exgrid.h"
 
 namespace pelok {
 namespace {
 
-class WorkShopScheduleEditorTest : public test::TScreenTest {
+class WorkShopScheduleEditorTest : public test::TEditorTest<TWorkShopScheduleEditor> {
  protected:
   // The text of the last message box, once the queued events ran; empty without one.
   QString LastBox() {
@@ -31,7 +32,7 @@ class WorkShopScheduleEditorTest : public test::TScreenTest {
     return FBoxes.Boxes().empty() ? QString() : FBoxes.Boxes().back().Text;
   }
   void SetUp() override {
-    test::TScreenTest::SetUp();
+    test::TEditorTest<TWorkShopScheduleEditor>::SetUp();
     if (HasFatalFailure()) return;
     FClock.Set(EncodeDateTime(2025, 6, 16, 10, 0, 0, 0));
     AddPeriod("午前", 1000, 1200);
@@ -58,12 +59,6 @@ class WorkShopScheduleEditorTest : public test::TScreenTest {
     editor.SetSchedule(ADay);
     FModals.Expect([&](QDialog&) { return AAction(editor); });
     return editor.Execute();
-  }
-  template <class W>
-  static W* Find(QWidget& AParent, const char* AName) {
-    W* widget = AParent.findChild<W*>(QString::fromLatin1(AName));
-    EXPECT_NE(widget, nullptr) << AName;
-    return widget;
   }
   // Clicks the calendar cell of the day of the shown month.
   static void ClickDay(TWorkShopScheduleEditor& AEditor, int ADay) {

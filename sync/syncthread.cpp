@@ -13,6 +13,7 @@
 #include "databases/sync/syncpasslock.h"
 #include "databases/sync/syncpipe.h"
 #include "databases/sync/syncstorage.h"
+#include "databases/sync/synctakeback.h"
 #include "lib/clock.h"
 #include "lib/errors.h"
 #include "lib/sqltext.h"
@@ -206,47 +207,32 @@ void TSyncThread::Restore() {
   }
   // One take-back at a time, and no save of the main program meanwhile: it waits for the
   // lock. Held by another program (the main program takes back itself): the upload waits.
-  QString lock;
+  TSyncTakeBackResult result;
   try {
-    lock = SyncRestoreLockName(*FLocalDatabase);
-    if (!FLocalDatabase->GetLock(lock, 0)) return;
+    result = SyncTakeBackRestored({*FRemoteDatabase, *FLocalDatabase, FTables, FUpdateKey,
+                                   SyncRestoreLockName(*FLocalDatabase), *FSeenCount},
+                                  decision, 0, tables,
+                                  [&](const QString& ATable, const QString& AMessage) {
+                                    Report(sstTableError, ATable, AMessage, n, 0);
+                                  });
   } catch (const std::exception& E) {
     return ReportMarksError(E);
   }
-  if (decision.Step == rsTakeBack)
-    SyncTakeBack(*FRemoteDatabase, *FLocalDatabase, FTables, FUpdateKey, tables,
-                 [&](const QString& ATable, const QString& AMessage) {
-                   Report(sstTableError, ATable, AMessage, n, 0);
-                 });
-  const qint64 taken = tables.Rows();
-  bool marked = decision.Step == rsPcAhead || tables.AllDone();
-  try {
-    if (marked) {
-      const TSyncMark mark = FMarks->RestoredMark(decision.Target);
-      SyncWriteMark(*FLocalDatabase, FUpdateKey, mark);
-      FSeenCount->Set(mark.Writes);
-      FMarks->Restored(mark);
-    }
-  } catch (const std::exception& E) {
-    ReportMarksError(E);
-    marked = false;
-  }
-  try {
-    FLocalDatabase->ReleaseLock(lock);
-  } catch (const std::exception&) {
-    // The session ends with the link, and its lock with it.
-  }
-  if (!marked) return;
+  if (result.Outcome != tbDone) return;
+  FMarks->Restored(result.Mark);
+  // Nothing came back (the main program took the rows back while this pass decided, and told
+  // its user) and nothing is lost: nothing to say.
+  if (result.Rows <= 0 && result.Lost <= 0) return;
   QString msg;
-  if (taken > 0 || decision.Lost <= 0)
+  if (result.Rows > 0)
     msg = QStringLiteral(
               "このPCのデータは同期サーバのデータより古くなっていました"
               "(バックアップからの復元など)。同期サーバから新しいデータを%1件戻しました")
-              .arg(taken);
-  if (decision.Lost > 0)
+              .arg(result.Rows);
+  if (result.Lost > 0)
     msg += (msg.isEmpty() ? QString() : QStringLiteral("。")) +
-           SyncLostText(FSeenCount->FileName(), decision.Lost);
-  if (taken > 0 || decision.Lost > 0) Report(sstRestored, msg, QString::number(taken), 0, 0);
+           SyncLostText(FSeenCount->FileName(), result.Lost);
+  Report(sstRestored, msg, QString::number(result.Rows), 0, 0);
 }
 
 void TSyncThread::GiveBack() {
@@ -371,6 +357,9 @@ void TSyncThread::CopyTables(bool ADownload) {
   }
   std::optional<TDirectionTables> tables;
   if (changes) tables = ReadDirectionTables(ADownload, *changes);
+  // The tables whose upload waits for a restore's take-back: one line for the pass, however
+  // many tables wait and however soon the next pass follows.
+  QStringList heldBack;
   for (int i = 0; i < n; ++i) {
     const QString& table = FTables[i];
     Report(ADownload ? sstDownloadTableStart : sstUploadTableStart, table, QString(), n, i);
@@ -379,16 +368,19 @@ void TSyncThread::CopyTables(bool ADownload) {
       // Without the marks a restore cannot be told; while a restore is in progress the
       // table's rows are not yet taken back.
       if (!ADownload && !FMarks->MarksKnown()) throw Exception(FMarks->MarksError());
-      if (!ADownload && FMarks->UploadHeldBack(table))
-        throw Exception(QStringLiteral("同期サーバのデータを戻し終えるまでアップロードしません"));
-      counts =
-          CopyTable(table, ADownload, changes ? &*changes : nullptr, tables ? &*tables : nullptr);
-      // Rows written from now on carry this pass's time or later; and other sites' rows
-      // read again were read.
-      if (ADownload)
-        FMarks->LateTableRead(table);
-      else
-        FPassClock.UploadEnded(table);
+      if (!ADownload && FMarks->UploadHeldBack(table)) {
+        heldBack << table;
+        counts.Errors = 1;
+      } else {
+        counts =
+            CopyTable(table, ADownload, changes ? &*changes : nullptr, tables ? &*tables : nullptr);
+        // Rows written from now on carry this pass's time or later; and other sites' rows
+        // read again were read.
+        if (ADownload)
+          FMarks->LateTableRead(table);
+        else
+          FPassClock.UploadEnded(table);
+      }
     } catch (const std::exception& E) {
       Report(sstTableError, table, ErrorText(E), n, 0);
       FRightsRefused = FRightsRefused || SyncRightsRefused(E);
@@ -408,6 +400,9 @@ void TSyncThread::CopyTables(bool ADownload) {
     Report(ADownload ? sstDownloadTableEnd : sstUploadTableEnd, message, QString::number(written),
            n, i);
   }
+  if (!heldBack.isEmpty())
+    Report(sstTableError, heldBack.join(QLatin1Char(',')),
+           QStringLiteral("同期サーバのデータを戻し終えるまでアップロードしません"), n, 0);
   Report(ADownload ? sstDownloadEnd : sstUploadEnd,
          ADownload ? QStringLiteral("ダウンロード終了") : QStringLiteral("アップロード終了"),
          QString(), 0, 0);

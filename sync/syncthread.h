@@ -110,7 +110,8 @@ class TSyncThread {
   void Download();
   // The marks of both sides and the clocks at the start of a pass.
   void ReadMarks();
-  // Takes back the rows of this site that the central holds, after a restore.
+  // Takes back the rows of this site that the central holds, after a restore
+  // (synctakeback.h, as the main program does).
   void Restore();
   // Gives the central that went back the rows it lacks or holds older (syncmarks.h).
   void GiveBack();

@@ -1,6 +1,7 @@
 #include "databases/sync/syncmarks.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "databases/database.h"
 #include "databases/databaseerrors.h"
@@ -29,6 +30,44 @@ qint64 SyncMarksCopyDifferent(TDatabase& ASource, TDatabase& ADestination, const
   return written;
 }
 
+// What every decision of TSyncRestoreWatch keeps to, whatever led to it (the table in
+// syncmarks.h), ARestoring being the watch's state after it.
+[[maybe_unused]] bool SyncRestoreDecisionHolds(const TSyncRestoreReads& AReads,
+                                               const TSyncRestoreDecision& ADecision,
+                                               bool ARestoring, qint64 AWaitMS) {
+  const std::optional<qint64>& central = AReads.Central;
+  const qint64 pc = AReads.Pc.value_or(-1);
+  // Only a take-back has a target, and only one after the wait writes found nowhere: what
+  // this PC saw beyond the target. Only a wait has time left.
+  const bool taking = ADecision.Step == rsTakeBack || ADecision.Step == rsPcAhead;
+  if (!taking && (ADecision.Target != -1 || ADecision.Lost != 0)) return false;
+  if (ADecision.Lost < 0 || (ADecision.Lost > 0 && ADecision.Target + ADecision.Lost != pc))
+    return false;
+  if (ADecision.Step != rsWaiting && ADecision.WaitLeftMS != 0) return false;
+  switch (ADecision.Step) {
+    case rsInStep:
+      // Nothing went back by any count there is, and nothing is held back.
+      return !ARestoring && (central ? !TSyncMarks::SiteRestored(AReads.Site, *central, pc)
+                                     : AReads.Pc && AReads.Site >= pc);
+    case rsNeverSeen:
+      return !central && !AReads.Pc;
+    case rsCentralAway:
+      return !central && AReads.Pc && ARestoring;
+    case rsWaiting:
+      // The central counts less than this PC saw; the wait is bounded.
+      return central && *central < pc && ARestoring && ADecision.WaitLeftMS > 0 &&
+             ADecision.WaitLeftMS <= AWaitMS;
+    case rsTakeBack:
+      // The central's copies win: only from a central that counts no less than the site.
+      return central && ARestoring && ADecision.Target == *central &&
+             ADecision.Target >= AReads.Site;
+    case rsPcAhead:
+      return central && ARestoring && *central < AReads.Site && ADecision.Target == AReads.Site &&
+             ADecision.Lost > 0;
+  }
+  return false;
+}
+
 }  // namespace
 
 void TSyncTablesInProgress::Begin(const QStringList& ATables) {
@@ -53,6 +92,15 @@ TSyncRestoreWatch::TSyncRestoreWatch(const QStringList& ATables, qint64 AWaitMS)
     : FTableNames(ATables), FWaitMS(AWaitMS) {}
 
 TSyncRestoreDecision TSyncRestoreWatch::Decide(const TSyncRestoreReads& AReads) {
+  TSyncRestoreDecision result = Choose(AReads);
+  result.Site = AReads.Site;
+  // Checked where it is decided: a change that leaves the table fails the first test (or
+  // run of a build with assertions) that meets it.
+  assert(SyncRestoreDecisionHolds(AReads, result, Restoring(), FWaitMS));
+  return result;
+}
+
+TSyncRestoreDecision TSyncRestoreWatch::Choose(const TSyncRestoreReads& AReads) {
   TSyncRestoreDecision result;
   if (!AReads.Central) {
     // Only this PC's count can tell; without one, a restore cannot be told at all.
@@ -133,12 +181,6 @@ void TSyncMarkState::PassEnded() {
 
 TSyncRestoreDecision TSyncMarkState::RestoreDecision(std::optional<qint64> APc, qint64 ANowMS) {
   return FRestore.Decide({FLocalMark.Writes, FCentralMarks.value(FUpdateKey).Writes, APc, ANowMS});
-}
-
-TSyncMark TSyncMarkState::RestoredMark(qint64 ATarget) const {
-  TSyncMark mark = FLocalMark;
-  mark.Writes = std::max(mark.Writes, ATarget);
-  return mark;
 }
 
 void TSyncMarkState::Restored(const TSyncMark& AMark) {

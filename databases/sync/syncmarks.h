@@ -49,7 +49,8 @@
 //
 // A take-back and a save never run at once: the one that takes back holds the restore lock
 // of the site's database (syncmark.h) until the rows it took are committed, and a save waits
-// while another session holds it.
+// while another session holds it. Both programs take back through one routine
+// (synctakeback.h), which reads the counts again under that lock.
 
 #include <QHash>
 #include <QSet>
@@ -116,6 +117,9 @@ struct TSyncRestoreDecision {
   qint64 Lost = 0;
   // rsWaiting: how long at most.
   qint64 WaitLeftMS = 0;
+  // The site's count it was made on: a take-back that finds it moved since knows that
+  // another program took the rows back meanwhile.
+  qint64 Site = -1;
 };
 
 // The one take-back decision of the tool and the main program, and the tables of a take-back
@@ -132,6 +136,9 @@ class TSyncRestoreWatch {
   void End();
 
  private:
+  // The decision, before it is checked against the table above.
+  TSyncRestoreDecision Choose(const TSyncRestoreReads& AReads);
+
   QStringList FTableNames;
   qint64 FWaitMS = 0;
   TSyncTablesInProgress FTables;
@@ -163,9 +170,7 @@ class TSyncMarkState {
   // The site's restore: the decision on this pass's marks and APc (the PC's count).
   TSyncRestoreDecision RestoreDecision(std::optional<qint64> APc, qint64 ANowMS);
   TSyncTablesInProgress& TakingBack() { return FRestore.Tables(); }
-  // The site's mark once its rows are back up to ATarget; Restored when it is written (or,
-  // after rsPcAhead, at once).
-  TSyncMark RestoredMark(qint64 ATarget) const;
+  // The site's rows are back (synctakeback.h), its mark now AMark.
   void Restored(const TSyncMark& AMark);
   qint64 LocalWrites() const { return FLocalMark.Writes; }
   bool UploadHeldBack(const QString& ATable) const;

@@ -1,6 +1,5 @@
 #include "databases/sync/syncrestoreguard.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "databases/database.h"
@@ -8,6 +7,7 @@
 #include "databases/inifiles.h"
 #include "databases/sync/syncmark.h"
 #include "databases/sync/syncstorage.h"
+#include "databases/sync/synctakeback.h"
 
 namespace pelok {
 
@@ -138,47 +138,26 @@ QString TSyncRestoreGuard::LostText(qint64 ALost) const {
 qint64 TSyncRestoreGuard::TakeBack(TDatabase& ACentral, const TSyncRestoreDecision& ADecision) {
   FOnNotice(GuardRestoredText + QStringLiteral("同期サーバから新しいデータを戻しています..."),
             nkTakingBack);
-  // Held until the rows taken are committed: inside a transaction until it ends.
-  const QString lock = LockName();
-  if (!FLocal.GetLock(lock, GuardWaitSeconds)) Refuse(GuardToolTakesBackText);
   TSyncTablesInProgress& tables = FWatch.Tables();
-  qint64 writes = ADecision.Target;
-  bool done = true;
-  try {
-    const TSyncLocalState state = SyncReadLocalState(FLocal, FDatabases.UpdateKey, lock);
-    if (state.Writes < ADecision.Target) {
-      SyncTakeBack(ACentral, FLocal, FTables, FDatabases.UpdateKey, tables,
-                   [](const QString&, const QString&) {});
-      done = tables.AllDone();
-      if (done) {
-        TSyncMark mark = SyncReadMarks(FLocal).value(FDatabases.UpdateKey);
-        mark.Writes = std::max(mark.Writes, ADecision.Target);
-        writes = mark.Writes;
-        SyncWriteMark(FLocal, FDatabases.UpdateKey, mark);
-      }
-    } else {
-      // The tool took them back while this program waited for the lock.
-      writes = state.Writes;
-    }
-  } catch (...) {
-    FLocal.ReleaseLock(lock);
-    throw;
-  }
-  FLocal.ReleaseLock(lock);
-  if (!done)
+  const TSyncTakeBackResult result = SyncTakeBackRestored(
+      {ACentral, FLocal, FTables, FDatabases.UpdateKey, LockName(), *FSeenCount}, ADecision,
+      GuardWaitSeconds, tables, [](const QString&, const QString&) {});
+  if (result.Outcome == tbBusy) Refuse(GuardToolTakesBackText);
+  if (result.Outcome == tbPending)
     Refuse(QStringLiteral("同期サーバのデータを戻せないテーブルがあるため保存できません(%1)")
                .arg(tables.PendingTables().join(QLatin1Char(','))));
-  const qint64 taken = tables.Rows();
+  const qint64 taken = result.Rows;
   FWatch.End();
   FTakenBack += taken;
-  // What the site counts now: the central may count less than this PC saw, where nothing
-  // held the rest.
-  FSeenCount->Set(writes);
-  FOnNotice(GuardRestoredText +
-                QStringLiteral("同期サーバから新しいデータを%1件戻しました。").arg(taken) +
-                (ADecision.Lost > 0 ? LostText(ADecision.Lost) : QString()) +
-                QStringLiteral("このまま作業を続けられます"),
-            nkTakenBack);
+  // Taken back by another program (the tool) while this one waited: the rows are back all
+  // the same.
+  FOnNotice(
+      GuardRestoredText +
+          (result.Copied ? QStringLiteral("同期サーバから新しいデータを%1件戻しました。").arg(taken)
+                         : QStringLiteral("同期サーバの新しいデータは戻してあります。")) +
+          (result.Lost > 0 ? LostText(result.Lost) : QString()) +
+          QStringLiteral("このまま作業を続けられます"),
+      nkTakenBack);
   return taken;
 }
 

@@ -16,6 +16,8 @@ namespace {
 // The commands of the client/server protocol that run a statement.
 const char QueryCommand = 0x03;
 const char ExecuteCommand = 0x17;
+// A bound statement's text travels only in its preparation.
+const char PrepareCommand = 0x16;
 // ER_NET_PACKET_TOO_LARGE: the server closes the session after it.
 const int PacketTooLarge = 1153;
 
@@ -183,14 +185,18 @@ bool TLinkCutter::FromClient(TSession& ASession) {
         head[3] == 0 && length > 0 && (packet[4] == QueryCommand || packet[4] == ExecuteCommand);
     // The server ended the session after its refusal: the close shows now.
     if (head[3] == 0 && ASession.CutOnStatement) return false;
+    const bool prepare = head[3] == 0 && length > 0 && packet[4] == PrepareCommand;
+    if (prepare || statement) {
+      std::lock_guard<std::mutex> guard(FMutex);
+      if (!FDelayMarker.isEmpty() && packet[4] != ExecuteCommand && packet.contains(FDelayMarker)) {
+        ASession.Delayed = true;
+        ++FDelayedStatements;
+      }
+    }
     if (statement) {
       std::lock_guard<std::mutex> guard(FMutex);
       const QString text =
           packet[4] == QueryCommand ? QString::fromUtf8(packet.mid(5)) : QStringLiteral("<bound>");
-      if (!FDelayMarker.isEmpty() && packet[4] == QueryCommand && packet.contains(FDelayMarker)) {
-        ASession.Delayed = true;
-        ++FDelayedStatements;
-      }
       if (FArmedIndex > 0) FStatements << text;
       if (FArmedIndex > 0 && ++FCounted == FArmedIndex) {
         FArmedIndex = 0;

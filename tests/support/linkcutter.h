@@ -50,9 +50,10 @@ class TLinkCutter {
   QString CutStatement();
   // The statements counted since CutAt, in order (as CutStatement names them).
   QStringList Statements();
-  // From now on, on every link whose client sends a text statement holding AMarker, all
-  // that the server sends from then on reaches the client AMilliseconds late (delayed, never
-  // dropped). The number of such statements seen so far.
+  // From now on, on every link whose client sends a text statement holding AMarker (or
+  // prepares a bound one that holds it), all that the server sends from then on reaches the
+  // client AMilliseconds late (delayed, never dropped; 0 ends the delay of what the server
+  // sends after the call). The number of such statements seen so far.
   void DelayAnswers(const QByteArray& AMarker, int AMilliseconds);
   int DelayedStatements();
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "databases/connection.h"
 #include "databases/databaseerrors.h"
@@ -13,6 +14,7 @@
 #include "databases/settings/localsettings.h"
 #include "databases/sync/syncmarks.h"
 #include "databases/sync/syncrestoreguard.h"
+#include "databases/sync/synctakeback.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
 #include "lib/customers.h"
@@ -20,6 +22,7 @@
 #include "lib/slips.h"
 #include "sync/syncthread.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/linkcutter.h"
 #include "tests/sync/syncfixture.h"
 
 namespace pelok {
@@ -177,6 +180,11 @@ struct TSyncSite {
   std::atomic<int> Passes{0};
 
   void Start() {
+    Launch();
+    PELOK_TRY_ASSERT(Passes.load() >= 1, 30000);
+  }
+  // The tool started, its first pass under way.
+  void Launch() {
     Passes = 0;
     Thread = std::make_unique<TSyncThread>(
         File, [this](TSyncThread*, TSyncStatus AStatus, const QString& AMsg, const QString& AValue,
@@ -187,7 +195,6 @@ struct TSyncSite {
           }
           Passes += AStatus == sstSyncEnd;
         });
-    PELOK_TRY_ASSERT(Passes.load() >= 1, 30000);
   }
   void NextPass() {
     if (!Thread) return Start();
@@ -726,6 +733,98 @@ TEST_F(SyncRestoreTest, AJointRestoreLosesNoRowTheOtherSiteHoldsButDidNotCount) 
   for (TDatabase* database : {FCentral.get(), FDatabase.get(), FSiteBDatabase.get()})
     EXPECT_EQ(Customers(*database), QStringLiteral("A1田中,B1山田"))
         << database->Params().Database.toStdString();
+}
+
+// The tool's link to the central answers late: it reads the site's count as its pass starts,
+// and while the central's marks are on their way the program takes the rows back and the user
+// saves a new entry and changes one that came back. The tool's take-back, decided on the
+// counts it read before, copies nothing over them, and the change reaches the central.
+TEST_F(SyncRestoreTest, AToolThatDecidedBeforeTheProgramTookTheRowsBackKeepsTheSavesSince) {
+  Settings(QStringLiteral("cash"));
+  auto desk = OpenDesk();
+  DayBeforeTheRestore(*desk, false);
+  Restore(*FDatabase, {"cash", "setting"});
+  test::TLinkCutter slow(static_cast<int>(FCentral->Params().Port));
+  slow.DelayAnswers("SELECT name,value FROM setting", 5000);
+  SetCentralPort(FSettingFile, static_cast<unsigned>(slow.Port()));
+  FSiteA.Launch();
+  // Only the tool goes through the slow link.
+  SetCentralPort(FSettingFile, FCentral->Params().Port);
+  PELOK_TRY_ASSERT(slow.DelayedStatements() >= 1, 30000);
+  EXPECT_EQ(desk->Save(0, QStringLiteral("夜")), 7);
+  EXPECT_EQ(desk->Save(2, QStringLiteral("昼2改")), 2);
+  ASSERT_EQ(desk->Guard().TakenBack(), 4) << "the tool took the rows back first";
+  slow.DelayAnswers(QByteArray(), 0);
+  PELOK_TRY_ASSERT(FSiteA.Passes.load() >= 1, 60000);
+  FSiteA.NextPass();
+  const QString expected = QStringLiteral("1:朝1,2:昼2改,3:朝3,4:昼4,5:昼5,6:昼6,7:夜");
+  EXPECT_EQ(Cash(*FDatabase), expected);
+  EXPECT_EQ(Cash(*FCentral), expected);
+  EXPECT_TRUE(FSiteA.Said(QStringLiteral("SYNC_RESTORED")).isEmpty());
+  // Its links go before the proxy does.
+  FSiteA.Thread.reset();
+}
+
+// The program starts on a restored site while another program (the tool) holds the restore
+// lock and takes the rows back: once the lock is free the program finds them back, says so
+// truly (no "0 rows taken back") and saves.
+TEST_F(SyncRestoreTest, AProgramThatWaitedWhileAnotherTookTheRowsBackSaysTheyAreBack) {
+  Settings(QStringLiteral("cash"));
+  auto desk = OpenDesk();
+  DayBeforeTheRestore(*desk, false);
+  Restore(*FDatabase, {"cash", "setting"});
+  desk->Notices.clear();
+  TDatabase tool(ServerConnection(FDatabaseName), false);
+  const QString lock = SyncRestoreLockName(tool);
+  ASSERT_TRUE(tool.GetLock(lock, 0));
+  std::thread start([&] { desk->Guard().Start(); });
+  PELOK_TRY_ASSERT(Count(*FDatabase, QStringLiteral("SELECT COUNT(*) FROM "
+                                                    "information_schema.PROCESSLIST WHERE INFO "
+                                                    "LIKE 'SELECT GET_LOCK(%'")) == 1,
+                   30000);
+  // The other program's take-back, as the tool runs it.
+  const QString key = QStringLiteral("1_1");
+  TSyncSeenCount pc(FSettingFile, FDatabaseName, key);
+  TSyncTablesInProgress tables;
+  tables.Begin({QStringLiteral("cash")});
+  TSyncRestoreDecision decision;
+  decision.Step = rsTakeBack;
+  decision.Target = SyncReadMarks(*FCentral).value(key).Writes;
+  decision.Site = SyncReadMarks(tool).value(key).Writes;
+  const TSyncTakeBackResult taken =
+      SyncTakeBackRestored({*FCentral, tool, {QStringLiteral("cash")}, key, lock, pc}, decision, 0,
+                           tables, [](const QString&, const QString&) {});
+  EXPECT_EQ(taken.Rows, 4);
+  tool.ReleaseLock(lock);
+  start.join();
+  EXPECT_EQ(desk->Guard().TakenBack(), 0);
+  ASSERT_FALSE(desk->Notices.isEmpty());
+  const QString told = desk->Notices.last();
+  EXPECT_TRUE(told.startsWith(QString::number(TSyncRestoreGuard::nkTakenBack) + '|'))
+      << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("戻してあります"))) << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("0件"))) << told.toStdString();
+  EXPECT_EQ(desk->Save(0, QStringLiteral("夜")), 7);
+  EXPECT_EQ(Cash(*FDatabase), QStringLiteral("1:朝1,2:昼2,3:朝3,4:昼4,5:昼5,6:昼6,7:夜"));
+}
+
+// While a site restored together with its central waits for the other sites, the upload of
+// every table waits: the tool says so in one line a pass, not one a table.
+TEST_F(SyncRestoreTest, AWaitingUploadIsOneLineAPass) {
+  Settings(QStringLiteral("cash,customer,slip"));
+  auto desk = OpenDesk();
+  DayBeforeTheRestore(*desk, true);
+  Restore(*FDatabase, {"cash", "setting"});
+  Restore(*FCentral, {"cash", "setting"});
+  FSiteA.Lines.clear();
+  FSiteA.Start();
+  FSiteA.NextPass();
+  const QStringList said = FSiteA.Said(QStringLiteral("TABLE_ERROR"));
+  ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+  for (const QString& line : said)
+    EXPECT_EQ(line, QStringLiteral("TABLE_ERROR|cash,customer,slip|"
+                                   "同期サーバのデータを戻し終えるまでアップロードしません"));
+  EXPECT_EQ(Cash(*FCentral), QStringLiteral("1:朝1,2:朝2,3:朝3"));
 }
 
 }  // namespace

@@ -134,11 +134,14 @@ struct TOutcome {
 
 class TillsTest : public test::TStorageTest {
  protected:
-  // A row lock wait ends after a second instead of fifty, so that a save caught in a wait
-  // no deadlock detection sees fails the test at once instead of stalling it.
+  // A row lock wait ends after LockWaitSeconds instead of fifty, so that a save caught in a
+  // wait no deadlock detection sees fails the test soon instead of stalling it. A save that
+  // waited only for the other's commit ends well within it, also on a busy machine.
+  static constexpr int LockWaitSeconds = 5;
+  static constexpr qint64 LockWaitMs = LockWaitSeconds * 1000;
   std::unique_ptr<TSlipDatabase> Till() {
     auto till = NewDatabase();
-    till->ExecSQL("SET SESSION innodb_lock_wait_timeout=1");
+    till->ExecSQL(QStringLiteral("SET SESSION innodb_lock_wait_timeout=%1").arg(LockWaitSeconds));
     return till;
   }
 
@@ -224,8 +227,8 @@ TEST_P(TwoTillsTest, ANewPaidSlipAndTheOtherTillWaitOnlyForEachOthersCommit) {
       *theirs, [&] { other.Work(*theirs, *last); });
   EXPECT_EQ(my.Error, "");
   EXPECT_EQ(their.Error, "");
-  EXPECT_LT(my.Ms, 1000);
-  EXPECT_LT(their.Ms, 1000);
+  EXPECT_LT(my.Ms, LockWaitMs);
+  EXPECT_LT(their.Ms, LockWaitMs);
   EXPECT_EQ(fresh->Key(), "12_3_3");
   EXPECT_EQ(Int("SELECT COUNT(*) FROM cash WHERE relativeKey='12_3_3' AND deleted=0"), 1);
 }
@@ -294,8 +297,8 @@ TEST_F(TillsTest, ANewCustomerAndAChangedOneWaitOnlyForEachOthersCommit) {
       });
   EXPECT_EQ(my.Error, "");
   EXPECT_EQ(their.Error, "");
-  EXPECT_LT(my.Ms, 1000);
-  EXPECT_LT(their.Ms, 1000);
+  EXPECT_LT(my.Ms, LockWaitMs);
+  EXPECT_LT(their.Ms, LockWaitMs);
   EXPECT_EQ(Str("SELECT GROUP_CONCAT(code ORDER BY code) FROM customer_shop WHERE deleted=0"),
             "C1,C2,D2");
 }
@@ -345,8 +348,8 @@ TEST_P(MoneyTillsTest, ASettlementAndADepositWaitOnlyForEachOthersCommit) {
       second, [&] { order.MineSettles ? deposit(second) : settle(second); });
   EXPECT_EQ(my.Error, "");
   EXPECT_EQ(their.Error, "");
-  EXPECT_LT(my.Ms, 1000);
-  EXPECT_LT(their.Ms, 1000);
+  EXPECT_LT(my.Ms, LockWaitMs);
+  EXPECT_LT(their.Ms, LockWaitMs);
   EXPECT_EQ(Str("SELECT GROUP_CONCAT(CONCAT_WS('/',paymentID,paymentType,completed) ORDER BY "
                 "paymentID) FROM customer_payment"),
             "1/5/1,2/4/0");
@@ -387,8 +390,8 @@ TEST_F(TillsTest, ASlipWithItsCustomerAndAChangedCustomerWaitOnlyForEachOthersCo
       *theirs, [&] { theirs->SaveCustomer(*other); });
   EXPECT_EQ(my.Error, "");
   EXPECT_EQ(their.Error, "");
-  EXPECT_LT(my.Ms, 1000);
-  EXPECT_LT(their.Ms, 1000);
+  EXPECT_LT(my.Ms, LockWaitMs);
+  EXPECT_LT(their.Ms, LockWaitMs);
   EXPECT_EQ(Str("SELECT generationKey FROM slip"), "GENERATION_12_3");
 }
 
@@ -439,7 +442,8 @@ class EightTillsTest : public test::TStorageTest {};
 // customers, book cash and stock, take deposits and settle balances at random for a while. A save
 // caught between a number lock and a row lock waits until one of the lock timeouts (thirty seconds
 // and more) and is then refused; a save that is merely slow on a busy machine takes well under the
-// limit below (a quiet run's longest is a few hundred milliseconds).
+// limit below (a quiet run's longest is a few hundred milliseconds, one beside a full build on two
+// cores a few seconds).
 TEST_F(EightTillsTest, NoSaveWaitsForALockTimeoutOrIsRefused) {
   const int tills = 8;
   const qint64 until = QDateTime::currentMSecsSinceEpoch() + TillsSeconds() * 1000;
@@ -546,7 +550,7 @@ TEST_F(EightTillsTest, NoSaveWaitsForALockTimeoutOrIsRefused) {
   std::cout << "[ tills   ] " << saves.load() << " saves in " << TillsSeconds() << " s, longest "
             << longestMs << " ms (" << longestWhat.toStdString() << ")\n";
   EXPECT_EQ(errors.join('\n').toStdString(), "");
-  EXPECT_LT(longestMs, 5000) << longestWhat.toStdString();
+  EXPECT_LT(longestMs, 15000) << longestWhat.toStdString();
   EXPECT_GT(saves.load(), tills);
 }
 

@@ -308,17 +308,9 @@ std::unique_ptr<TSlip> TPelokMailReceiver::CreateReserveSlip(const THotpepperMai
   slip->SetDate(AData.date);
   const THMTime visit(AData.time);
   slip->SetVisitTime(visit);
-  // A time of day wraps at midnight: a long menu late in the day would leave before it
-  // arrives. The reservation ends with its day instead.
-  const int lastMinute = 23 * 60 + 59;
-  const int leaveMinutes = visit.AsMinutes() + std::max(AData.menuMinutes, 0);
-  THMTime leave;
-  leave.SetAsMinutes(std::min(leaveMinutes, lastMinute));
-  if (leaveMinutes > lastMinute)
-    Log(5, QStringLiteral("予約の終了時刻を23:59にしました:[%1]%2 %3 施術時間%4分")
-               .arg(AData.reserveID, FormatDateTime(QStringLiteral("yyyy/mm/dd"), AData.date),
-                    visit.ToString(QStringLiteral("hh:nn")))
-               .arg(AData.menuMinutes));
+  // A late reservation runs past midnight: 23:30 with a menu of 60 minutes leaves at 0:30.
+  THMTime leave = visit;
+  leave.AddMinutes(std::max(AData.menuMinutes, 0));
   slip->SetLeaveTime(leave);
   slip->SetStaffKey(FDatabase->FindStaffKey(AData.staffName));
   QString message;

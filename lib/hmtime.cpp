@@ -1,6 +1,5 @@
 #include "lib/hmtime.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "lib/formats.h"
@@ -93,11 +92,9 @@ THMTime operator-(const THMTime& A, const THMTime& B) {
   return FromMinutesOfDay(WrapIntoDay(qint64(NormalizedMinutes(A)) - NormalizedMinutes(B)));
 }
 
-THMTime StayEnd(const THMTime& AVisit, int AMinutes) {
-  THMTime result;
-  result.SetAsMinutes(
-      std::min(THMTime(int(AVisit)).AsMinutes() + std::max(0, AMinutes), 24 * 60 - 1));
-  return result;
+int WorkingDayMinutes(const THMTime& ATime) {
+  const int minutes = NormalizedMinutes(ATime);
+  return minutes < WorkingDayStart ? minutes + 24 * 60 : minutes;
 }
 
 bool TryStrToHMTime(const QString& AText, THMTime& ATime) {

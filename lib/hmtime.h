@@ -59,9 +59,13 @@ struct THMTime {
   friend auto operator<=>(const THMTime& A, const THMTime& B) { return int(A) <=> int(B); }
 };
 
-// The end of a stay of AMinutes from AVisit within the visit's day: never before the visit
-// (a negative stay is none), and at most 23:59, the day's last minute a time of day holds.
-THMTime StayEnd(const THMTime& AVisit, int AMinutes);
+// The salon's working day runs from 4:00 into the next morning: a visit's times of day
+// from 0:00 to 3:59 come after its evening.
+constexpr int WorkingDayStart = 4 * 60;
+
+// The minutes of a time on the working day's scale: 0:00 to 3:59 count after 23:59 (0:30
+// is 1470), so that a leave after midnight reads as after its evening visit.
+int WorkingDayMinutes(const THMTime& ATime);
 
 // "9:30" or "930" into a time: the first ':' is dropped, the rest must be a non-negative
 // integer, which is read with at least four digits: Hour is the first two digits and

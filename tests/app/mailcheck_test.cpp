@@ -460,17 +460,19 @@ TEST_F(MailCheckTest, AnAccountIsPolledOnceItsIntervalHasPassed) {
   }
 }
 
-// A time of day wraps at midnight; the reservation of a long menu late in the day ends
-// with its day instead, and says so in the log.
-TEST_F(MailCheckTest, ANoticeSlipNeverLeavesBeforeItArrives) {
+// A reservation of a notice stays its menu's minutes, past midnight late in the day.
+TEST_F(MailCheckTest, ANoticeSlipStaysItsMenuMinutesPastMidnight) {
   auto receiver = NewReceiver();
   struct TCase {
     int Visit;  // hhmm
     int Minutes;
     int Leave;  // hhmm
+    int Stay;
   };
-  const TCase cases[] = {{1000, 90, 1130},   {2330, 29, 2359}, {2300, 60, 2359},
-                         {2350, 1439, 2359}, {0, 1440, 2359},  {1200, -30, 1200}};
+  const TCase cases[] = {
+      {1000, 90, 1130, 90}, {2330, 29, 2359, 29}, {2330, 60, 30, 60},
+      {2300, 90, 30, 90},   {1200, -30, 1200, 0},
+  };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Visit * 10000 + c.Minutes);
     THotpepperMailData data;
@@ -487,12 +489,9 @@ TEST_F(MailCheckTest, ANoticeSlipNeverLeavesBeforeItArrives) {
     ASSERT_TRUE(slip);
     EXPECT_EQ(int(slip->VisitTime()), c.Visit);
     EXPECT_EQ(int(slip->LeaveTime()), c.Leave);
+    EXPECT_EQ(slip->StayMinutes(), c.Stay);
   }
-  EXPECT_EQ(
-      LogText(),
-      QStringLiteral("5 予約の終了時刻を23:59にしました:[BE2300]2026/03/11 23:00 施術時間60分\n"
-                     "5 予約の終了時刻を23:59にしました:[BE2350]2026/03/11 23:50 施術時間1439分\n"
-                     "5 予約の終了時刻を23:59にしました:[BE0]2026/03/11 00:00 施術時間1440分"));
+  EXPECT_EQ(LogText(), QString());
 }
 
 }  // namespace

@@ -236,6 +236,34 @@ TEST_F(SlipStorageTest, ClaimSlipWritesItsClaimsWorksOnly) {
             "12_3_1_0/CLAIM_12_1/MENU_12_1/1");
 }
 
+// A visit past midnight is stored with its stay and work counted over midnight, so the
+// day's sums of minutes take it as it lasted.
+TEST_F(SlipStorageTest, MinutesPastMidnightSumWithTheDay) {
+  const struct {
+    THMTime Visit, Start, Finish, Leave;
+  } visits[] = {
+      {THMTime(10, 0), THMTime(10, 10), THMTime(10, 50), THMTime(11, 0)},
+      {THMTime(23, 30), THMTime(23, 40), THMTime(0, 10), THMTime(0, 30)},
+  };
+  for (const auto& v : visits) {
+    auto slip = Visit(EncodeDate(2024, 5, 10));
+    slip->SetVisitTime(v.Visit);
+    slip->SetStartTime(v.Start);
+    slip->SetFinishTime(v.Finish);
+    slip->SetLeaveTime(v.Leave);
+    slip->Services()[0]->SetStartTime(v.Start);
+    slip->Services()[0]->SetFinishTime(v.Finish);
+    FDb->SaveSlip(*slip, true);
+  }
+  EXPECT_EQ(Rows("SELECT GROUP_CONCAT(CONCAT_WS('/',visitTime,leaveTime,stayMinutes,workMinutes) "
+                 "ORDER BY slipID) FROM slip"),
+            "1000/1100/60/40,2330/30/60/30");
+  EXPECT_EQ(Rows("SELECT CONCAT_WS('/',SUM(stayMinutes),SUM(workMinutes)) FROM slip WHERE "
+                 "date='2024-05-10'"),
+            "120/70");
+  EXPECT_EQ(Int("SELECT SUM(workMinutes) FROM slip_service"), 70);
+}
+
 TEST_F(SlipStorageTest, NineStaffOnALineSendNothing) {
   auto slip = Visit(EncodeDate(2024, 5, 10));
   QStringList nine;

@@ -131,18 +131,16 @@ TEST(HMTime, MinuteTexts) {
   }
 }
 
-// A stay ends within its visit's day and never before the visit.
-TEST(HMTime, StayEndStaysInItsDay) {
+// The working day runs from 4:00 into the next morning: an early-hours time comes after
+// the evening, a time from 4:00 on is of the day itself.
+TEST(HMTime, WorkingDayMinutesPutTheEarlyHoursAfterTheEvening) {
   const struct {
-    THMTime Visit;
-    int Minutes;
+    THMTime Time;
     int Expected;
-  } cases[] = {{THMTime(10, 0), 60, 1100},    {THMTime(23, 30), 60, 2359},
-               {THMTime(22, 59), 60, 2359},   {THMTime(22, 58), 60, 2358},
-               {THMTime(23, 59), 0, 2359},    {THMTime(9, 0), -30, 900},
-               {THMTime(0, 0), 24 * 60, 2359}};
-  for (const auto& c : cases)
-    EXPECT_EQ(int(StayEnd(c.Visit, c.Minutes)), c.Expected) << int(c.Visit) << "+" << c.Minutes;
+  } cases[] = {{THMTime(4, 0), 240},   {THMTime(23, 30), 1410}, {THMTime(0, 0), 1440},
+               {THMTime(0, 30), 1470}, {THMTime(3, 59), 1679},  {THMTime(10, 0), 600}};
+  for (const auto& c : cases) EXPECT_EQ(WorkingDayMinutes(c.Time), c.Expected) << int(c.Time);
+  EXPECT_GT(WorkingDayMinutes(THMTime(0, 30)), WorkingDayMinutes(THMTime(23, 30)));
 }
 
 TEST(HMTime, TimeTextToMinutes) {

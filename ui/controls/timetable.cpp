@@ -17,7 +17,7 @@ namespace {
 
 // The working day starts at 4:00 and its axis ends at the first slot at or past 2:00 of the
 // next morning.
-constexpr int DayStart = 4 * 60;
+constexpr int DayStart = WorkingDayStart;
 constexpr int AxisEnd = 26 * 60;
 
 // The colour of a hovered button of the desktop style: bars and selected cells.
@@ -59,11 +59,6 @@ class TNowLine : public QWidget {
 };
 
 }  // namespace
-
-int WorkingDayMinutes(const THMTime& ATime) {
-  const int minutes = (ATime.Hour % 24) * 60 + ATime.Minutes;
-  return minutes < DayStart ? minutes + 24 * 60 : minutes;
-}
 
 // --- TTimeLine ---
 

@@ -37,9 +37,6 @@ class TTimeTrack;
 // Only the horizontal chart is drawn: a vertical one reads as horizontal.
 enum TTimeLineDirection { tldHorizontal, tldVertical };
 
-// The minutes of a time on the working day's scale: 0:00 to 3:59 count after 23:59.
-int WorkingDayMinutes(const THMTime& ATime);
-
 // A bar of the chart, a child widget of the table's viewport owned by its track.
 class TTimeLine : public QWidget {
  public:

@@ -23,6 +23,7 @@
 #include "lib/customers.h"
 #include "lib/errors.h"
 #include "lib/formats.h"
+#include "lib/hmtime.h"
 #include "lib/logs.h"
 #include "lib/messages.h"
 #include "lib/shops.h"
@@ -597,7 +598,8 @@ int TFrontForm::CompareRows(const TExGrid* AGrid, const TSlipListData& A,
     case slcVisitTime:
       return Order(int(A.VisitTime), int(B.VisitTime));
     case slcLeaveTime:
-      return Order(int(A.LeaveTime), int(B.LeaveTime));
+      // A leave after midnight comes after the evening's leaves.
+      return Order(WorkingDayMinutes(A.LeaveTime), WorkingDayMinutes(B.LeaveTime));
     case slcSlipID:
       return Order(A.SlipID, B.SlipID);
     case slcCustomerCode:

@@ -59,10 +59,6 @@ namespace {
 
 constexpr int kWarningDelayMs = 300;
 
-THMTime TimeOf(const QTimeEdit* AEdit) {
-  return THMTime(quint16(AEdit->time().hour()), quint16(AEdit->time().minute()));
-}
-
 void SetTime(QTimeEdit* AEdit, const THMTime& ATime) {
   AEdit->setTime(QTime(ATime.Hour % 24, ATime.Minutes % 60));
 }
@@ -271,6 +267,11 @@ void TSlipEditor::CreateControls() {
   };
   mirror(FDBoxVisitTime, FDBoxVisitTime2);
   mirror(FDBoxLeaveTime, FDBoxLeaveTime2);
+  connect(FDBoxVisitTime, &QTimeEdit::timeChanged, this, Guarded([this](const QTime&) {
+            const THMTime before = FShownVisit;
+            FShownVisit = TimeOf(FDBoxVisitTime);
+            LeaveFollowsVisit(before);
+          }));
   connect(FDBoxDate, &QDateEdit::userDateChanged, this, Guarded([this](const QDate& ADate) {
             const double rate = FDraft->TaxRate();
             FDraft->SetDate(FromQDate(ADate));
@@ -765,9 +766,37 @@ void TSlipEditor::RefreshSlip() {
 
 void TSlipEditor::ProposeLeaveTime(TSlipState AStatus) {
   if (!IsMidnight(FDBoxLeaveTime) || (AStatus != ssReserve && AStatus != ssNotVisit)) return;
-  // The minimum stay is a count of minutes; a late visit's stay ends with its day.
-  SetTime(FDBoxLeaveTime,
-          StayEnd(TimeOf(FDBoxVisitTime), ReadLocalSlipSettings(LocalSetting()).MinStayMinutes));
+  // The minimum stay is a count of minutes.
+  THMTime leave = TimeOf(FDBoxVisitTime);
+  leave.AddMinutes(ReadLocalSlipSettings(LocalSetting()).MinStayMinutes);
+  SetTime(FDBoxLeaveTime, leave);
+}
+
+bool TSlipEditor::LeaveFollowsVisit(const THMTime& AOldVisit) {
+  if (FDraft->Status() >= ssPaid) return false;
+  int minutes = 0;
+  for (const TSlipItem* item : FDraft->Items()) minutes += item->Minutes();
+  THMTime leave = TimeOf(FDBoxVisitTime);
+  if (minutes > 0) {
+    leave.AddMinutes(minutes);
+    SetTime(FDBoxLeaveTime, leave);
+    return true;
+  }
+  // Moved without menus, the stay keeps its length: a visit moved from 13:09 to 23:30 does
+  // not stay until 14:09 the next day.
+  if (!IsMidnight(FDBoxLeaveTime)) {
+    leave.AddMinutes(TTimeRange::MinutesBetween(AOldVisit, TimeOf(FDBoxLeaveTime)));
+    SetTime(FDBoxLeaveTime, leave);
+  }
+  return false;
+}
+
+int TSlipEditor::TimeInDay(const THMTime& ATime) {
+  return ATime.AsMinutes() <= 0 ? 0 : WorkingDayMinutes(ATime);
+}
+
+THMTime TSlipEditor::TimeOf(const QTimeEdit* AEdit) {
+  return THMTime(quint16(AEdit->time().hour()), quint16(AEdit->time().minute()));
 }
 
 void TSlipEditor::RefreshDetail() {
@@ -854,10 +883,10 @@ void TSlipEditor::ApplyDialog() {
   FDraft->SetLeaveTime(TimeOf(FDBoxLeaveTime));
   if (FDraft->LeaveTime().AsMinutes() > 0 && FDraft->PaidTime().AsMinutes() <= 0)
     FDraft->SetPaidTime(FDraft->LeaveTime());
-  if (FDraft->StartTime().AsMinutes() < FDraft->VisitTime().AsMinutes())
+  if (TimeInDay(FDraft->StartTime()) < TimeInDay(FDraft->VisitTime()))
     FDraft->SetStartTime(FDraft->VisitTime());
-  if (FDraft->FinishTime().AsMinutes() <= 0 ||
-      FDraft->FinishTime().AsMinutes() > FDraft->PaidTime().AsMinutes())
+  if (TimeInDay(FDraft->FinishTime()) <= 0 ||
+      TimeInDay(FDraft->FinishTime()) > TimeInDay(FDraft->PaidTime()))
     FDraft->SetFinishTime(FDraft->PaidTime());
   const TSlipState status = FStatusEditor->Status();
   FDraft->SetStatus(status == ssNotVisit ? ssVisited : status);

@@ -279,8 +279,16 @@ class TSlipEditor : public TBaseDialog, public TSlipEditorDialog {
   void RefreshSlip();
   void RefreshDetail();
   // A reservation or a visit still to come whose leave time shows 00:00 stays the minimum
-  // stay (local Slip/MinStayMinutes) after its visit time.
+  // stay (local Slip/MinStayMinutes) after its visit time, past midnight for a late visit.
   void ProposeLeaveTime(TSlipState AStatus);
+  // Until the slip is paid its leave time follows the visit time: by the menus' minutes
+  // when it has menus (true), else a leave time already shown keeps its length of stay
+  // from AOldVisit; a leave of 00:00 (none yet) is left to ProposeLeaveTime.
+  bool LeaveFollowsVisit(const THMTime& AOldVisit);
+  // A slip's time on its working day (0:00 to 3:59 after the evening), 00:00, no time
+  // yet, first: the times of a visit after midnight compare as after its evening.
+  static int TimeInDay(const THMTime& ATime);
+  static THMTime TimeOf(const QTimeEdit* AEdit);
   void RefreshTaxInfo();
   void UpdateButtons();
   void CancelWidgets();
@@ -486,6 +494,8 @@ class TSlipEditor : public TBaseDialog, public TSlipEditorDialog {
   QDateEdit* FDBoxDate = nullptr;
   QTimeEdit* FDBoxVisitTime = nullptr;
   QTimeEdit* FDBoxLeaveTime = nullptr;
+  // The visit time the date line showed last: a moved visit moves the leave from it.
+  THMTime FShownVisit;
   QTimeEdit* FDBoxVisitTime2 = nullptr;
   QTimeEdit* FDBoxLeaveTime2 = nullptr;
   QTimeEdit* FDBoxStartTime = nullptr;

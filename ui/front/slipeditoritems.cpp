@@ -363,16 +363,8 @@ void TSlipEditor::RefreshItems() {
   FItemGrid->SetColWidths(sicTax,
                           FDraft->IsMultiTaxType() || FDraft->HasIrregularTaxRate() ? 34 : -1);
   // Until the slip is paid the leave time follows the menus' minutes.
-  int minutes = 0;
-  for (const TSlipItem* item : FDraft->Items()) minutes += item->Minutes();
-  if (FDraft->Status() < ssPaid && minutes > 0) {
-    // A late visit's stay ends with its day, never after midnight (before the visit).
-    const QTime visit = DBoxVisitTime()->time();
-    const THMTime end = StayEnd(THMTime(quint16(visit.hour()), quint16(visit.minute())), minutes);
-    const QTime leave(end.Hour, end.Minutes);
-    DBoxLeaveTime()->setTime(leave);
-    DBoxLeaveTime2()->setTime(leave);
-  }
+  const THMTime visit = TimeOf(FDBoxVisitTime);
+  LeaveFollowsVisit(visit);
   FItemGrid->viewport()->update();
   RefreshTotals();
 }

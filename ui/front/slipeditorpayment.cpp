@@ -6,7 +6,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimeEdit>
-#include <algorithm>
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
@@ -116,26 +115,24 @@ void TSlipEditor::StampPaidTime() {
 }
 
 void TSlipEditor::AdjustFinishTime() {
-  const int finish = FDraft->FinishTime().AsMinutes();
-  if (finish <= 0 || finish > FDraft->PaidTime().AsMinutes()) {
+  const int finish = TimeInDay(FDraft->FinishTime());
+  if (finish <= 0 || finish > TimeInDay(FDraft->PaidTime())) {
     FDraft->SetFinishTime(FDraft->PaidTime());
     ShowTime(FDBoxFinishTime, FDraft->FinishTime());
   }
 }
 
 void TSlipEditor::LeaveOnPayment(bool AKeepLater) {
-  const auto minutes = [](const QTimeEdit* AEdit) {
-    return AEdit->time().hour() * 60 + AEdit->time().minute();
-  };
-  const int visit = minutes(FDBoxVisitTime);
-  const int shown = minutes(FDBoxLeaveTime);
-  const int paid = FDraft->PaidTime().AsMinutes();
-  int leave = paid;
-  if (paid < visit)
-    leave = std::max(shown, visit);
-  else if (AKeepLater)
-    leave = std::max(shown, paid);
-  FDraft->SetLeaveTime(THMTime(quint16(leave / 60), quint16(leave % 60)));
+  // Read on the working day, a leave after midnight is later than an evening's payment.
+  const THMTime visit = TimeOf(FDBoxVisitTime);
+  const THMTime shown = TimeOf(FDBoxLeaveTime);
+  const int paid = TimeInDay(FDraft->PaidTime());
+  THMTime leave = FDraft->PaidTime();
+  if (paid < TimeInDay(visit))
+    leave = TimeInDay(shown) > TimeInDay(visit) ? shown : visit;
+  else if (AKeepLater && TimeInDay(shown) > paid)
+    leave = shown;
+  FDraft->SetLeaveTime(leave);
   ShowTime(FDBoxLeaveTime, FDraft->LeaveTime());
 }
 

@@ -459,7 +459,17 @@ void TTimeLineForm::DecorateTimeLine(TTimeLine* ATimeLine, const TSlipTimeLineDa
                                      ATimeLine->SubImages().join(QLatin1Char(',')));
 }
 
+void TTimeLineForm::CloseDataViewer() {
+  FDataViewer->hide();
+}
+
+void TTimeLineForm::hideEvent(QHideEvent* AEvent) {
+  CloseDataViewer();
+  TCustomTotalizationForm::hideEvent(AEvent);
+}
+
 void TTimeLineForm::SelectCell(bool ACanSelect) {
+  CloseDataViewer();
   FActionAdd->setEnabled(ACanSelect);
   FActionEdit->setEnabled(false);
   FActionDel->setEnabled(false);
@@ -523,6 +533,7 @@ void TTimeLineForm::ActionAddExecute() {
   }
   slip.SetLeaveTime(end);
   slip.SetStaffKey(staffKey);
+  CloseDataViewer();
   const TDateTime visit = FDisplayDate + start.AsTime();
   const TDateTime now = Now();
   if (std::abs(MinutesBetween(now, visit)) <= minStay)
@@ -542,6 +553,7 @@ void TTimeLineForm::ActionEditExecute() {
   // Only the key crosses the editor's run: the chart may be rebuilt while it is open.
   const QString key = FSelectedSlipKey;
   if (key.isEmpty()) return;
+  CloseDataViewer();
   std::unique_ptr<TSlip> slip = Database().LoadSlip(key);
   if (!slip) return;
   const TEditorRun run = RunSlipEditor(*slip);
@@ -553,6 +565,7 @@ void TTimeLineForm::ActionEditExecute() {
 void TTimeLineForm::ActionDelExecute() {
   const QString key = FSelectedSlipKey;
   if (key.isEmpty()) return;
+  CloseDataViewer();
   if (MessageDlg(QStringLiteral("選択した伝票を削除します。\r\nよろしいですか？"), mtInformation,
                  mbYes | mbCancel) != mrYes)
     return;

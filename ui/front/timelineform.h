@@ -85,8 +85,13 @@ class TTimeLineForm : public TCustomTotalizationForm {
   void RefreshForm() override;
   void DoRefreshData() override;
   void RefreshData() override;
+  // Another screen in its place takes the bar's card away with it.
+  void hideEvent(QHideEvent* AEvent) override;
 
  private:
+  // The bar's card is a window kept on top: it goes before anything else opens over the
+  // chart and when the user clicks elsewhere on it, never left over another screen.
+  void CloseDataViewer();
   void BuildDateTabs();
   void ApplyScheduleSpots(const QString& AStaffKey, const TLegacySchedule& ASchedule);
   void DecorateTimeLine(TTimeLine* ATimeLine, const TSlipTimeLineData& AData);

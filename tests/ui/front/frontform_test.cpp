@@ -19,6 +19,7 @@
 #include "tests/support/eventwait.h"
 #include "tests/support/screenfixture.h"
 #include "tests/ui/front/frontscreenfixture.h"
+#include "ui/front/sliprowparts.h"
 #include "ui/common/namededitors.h"
 #include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/exceptionrouter.h"
@@ -275,6 +276,21 @@ TEST_F(FrontFormTest, TheServiceColumnOrderIsConsistent) {
     EXPECT_EQ(form->CompareRows(grid, *rows[0], *rows[2]), 0);
     EXPECT_LT(form->CompareRows(grid, *rows[0], *rows[1]), 0);
   }
+}
+
+// The paid rows by leave time: a leave after midnight comes after the evening's leaves.
+TEST_F(FrontFormTest, ALeaveAfterMidnightSortsAfterTheEvenings) {
+  TFrontForm* form = OpenFront();
+  ASSERT_TRUE(form);
+  TExGrid* grid = form->PaidGrid();
+  TSlipListData evening, late, morning;
+  evening.LeaveTime = THMTime(23, 0);
+  late.LeaveTime = THMTime(0, 30);
+  morning.LeaveTime = THMTime(10, 0);
+  grid->SetSortCol(slcLeaveTime);
+  EXPECT_LT(form->CompareRows(grid, evening, late), 0);
+  EXPECT_LT(form->CompareRows(grid, morning, evening), 0);
+  EXPECT_GT(form->CompareRows(grid, late, morning), 0);
 }
 
 TEST_F(FrontFormTest, TheInTreatmentItemChangesTheStateWithoutAReload) {

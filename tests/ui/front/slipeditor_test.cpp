@@ -98,7 +98,8 @@ TEST_F(SlipEditorTest, APaidSlipSetBackAsksAndCancelKeepsTheDraft) {
   EXPECT_EQ(slip->Status(), ssPaid);
 }
 
-// A late visit's stay ends at the day's last minute, never after midnight (before its visit).
+// A late visit's stay runs past midnight as a time of day wraps: 23:30 and the minimum stay
+// of an hour leave at 00:30, a stay of 60.
 TEST_F(SlipEditorTest, AReservationWithoutLeaveTimeStaysTheMinimum) {
   TSlipEditor& editor = GetSlipEditor();
   const struct {
@@ -106,13 +107,13 @@ TEST_F(SlipEditorTest, AReservationWithoutLeaveTimeStaysTheMinimum) {
     TSlipState Status;
     THMTime Visit;
     THMTime Leave;
+    int Stay;
   } cases[] = {
-      {"", ssReserve, THMTime(10, 0), THMTime(11, 0)},
-      {"", ssNotVisit, THMTime(23, 30), THMTime(23, 59)},
-      {"", ssReserve, THMTime(23, 0), THMTime(23, 59)},
-      {"90", ssReserve, THMTime(10, 0), THMTime(11, 30)},
-      {"90", ssNotVisit, THMTime(22, 29), THMTime(23, 59)},
-      {"90", ssNotVisit, THMTime(22, 28), THMTime(23, 58)},
+      {"", ssReserve, THMTime(10, 0), THMTime(11, 0), 60},
+      {"", ssNotVisit, THMTime(23, 30), THMTime(0, 30), 60},
+      {"90", ssReserve, THMTime(10, 0), THMTime(11, 30), 90},
+      {"90", ssNotVisit, THMTime(22, 29), THMTime(23, 59), 90},
+      {"90", ssReserve, THMTime(23, 45), THMTime(1, 15), 90},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.Setting).arg(int(c.Visit)).toStdString());
@@ -123,23 +124,63 @@ TEST_F(SlipEditorTest, AReservationWithoutLeaveTimeStaysTheMinimum) {
       EXPECT_EQ(editor.DBoxLeaveTime()->time(), QTime(c.Leave.Hour, c.Leave.Minutes));
       return true;
     }));
+    EXPECT_EQ(slip->VisitTime(), c.Visit);
     EXPECT_EQ(slip->LeaveTime(), c.Leave);
+    EXPECT_EQ(slip->StayMinutes(), c.Stay);
   }
 }
 
-// The menus' minutes from a late visit end with its day too.
-TEST_F(SlipEditorTest, ALateVisitsMenusEndWithItsDay) {
+// Until the slip is paid its leave follows a moved visit: by the menus' minutes, or keeping
+// the stay it showed (a visit moved from 13:09 to 23:30 never stays until 14:09).
+TEST_F(SlipEditorTest, AMovedVisitTakesItsLeaveAlong) {
   TSlipEditor& editor = GetSlipEditor();
-  auto slip = NewSlip(ssNotVisit);
+  const struct {
+    const char* Name;
+    TSlipState Status;
+    int MenuMinutes;  // 0: no menu
+    THMTime Leave;    // stored before the editor opens
+    THMTime Shown;    // after the visit moved from 13:09 to 23:30
+    int Stay;
+  } cases[] = {
+      {"proposed", ssNotVisit, 0, THMTime(), THMTime(0, 30), 60},
+      {"menus", ssNotVisit, 45, THMTime(13, 54), THMTime(0, 15), 45},
+      {"booked", ssReserve, 0, THMTime(14, 39), THMTime(1, 0), 90},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto slip = NewSlip(c.Status);
+    slip->SetVisitTime(THMTime(13, 9));
+    slip->SetLeaveTime(c.Leave);
+    if (c.MenuMinutes > 0) {
+      AddService(*slip, FCut, FSato);
+      AddItem(*slip, "カット", FCut, FSato + "=0")->SetMinutes(c.MenuMinutes);
+    }
+    EXPECT_TRUE(Run(editor, *slip, [&] {
+      editor.DBoxVisitTime2()->setTime(QTime(23, 30));
+      EXPECT_EQ(editor.DBoxLeaveTime()->time(), QTime(c.Shown.Hour, c.Shown.Minutes));
+      EXPECT_EQ(editor.DBoxLeaveTime2()->time(), QTime(c.Shown.Hour, c.Shown.Minutes));
+      return true;
+    }));
+    EXPECT_EQ(slip->VisitTime(), THMTime(23, 30));
+    EXPECT_EQ(slip->LeaveTime(), c.Shown);
+    EXPECT_EQ(slip->StayMinutes(), c.Stay);
+  }
+}
+
+// A visit after midnight keeps its own start and finish: read on the working day they come
+// after the evening's visit, not before it.
+TEST_F(SlipEditorTest, TimesAfterMidnightStayAfterTheEveningsVisit) {
+  TSlipEditor& editor = GetSlipEditor();
+  auto slip = NewSlip(ssVisited);
   slip->SetVisitTime(THMTime(23, 30));
-  AddService(*slip, FCut, FSato);
-  AddItem(*slip, "カット", FCut, FSato + "=0")->SetMinutes(45);
-  EXPECT_TRUE(Run(editor, *slip, [&] {
-    EXPECT_EQ(editor.DBoxLeaveTime()->time(), QTime(23, 59));
-    EXPECT_EQ(editor.DBoxLeaveTime2()->time(), QTime(23, 59));
-    return true;
-  }));
-  EXPECT_EQ(slip->LeaveTime(), THMTime(23, 59));
+  slip->SetStartTime(THMTime(0, 5));
+  slip->SetFinishTime(THMTime(0, 20));
+  slip->SetLeaveTime(THMTime(0, 30));
+  EXPECT_TRUE(Run(editor, *slip, [] { return true; }));
+  EXPECT_EQ(slip->StartTime(), THMTime(0, 5));
+  EXPECT_EQ(slip->FinishTime(), THMTime(0, 20));
+  EXPECT_EQ(slip->PaidTime(), THMTime(0, 30));
+  EXPECT_EQ(slip->StayMinutes(), 60);
 }
 
 // The tax note tells of a mix of rates only where two lines' rates differ; one line at a

@@ -237,6 +237,51 @@ TEST_F(SlipPaymentTest, AReservationPaidBeforeItsTimeKeepsItsBookedTimes) {
   }
 }
 
+// A visit from 23:30 to 00:30 paid in the evening keeps its leave after midnight, a stay of
+// 60; paid after its leave it leaves when paid. A finish at 23:55 is before an early-hours
+// payment and stays; after an evening's payment it takes the paid time. With and without the
+// payment dialog, and for a claim slip.
+TEST_F(SlipPaymentTest, ALateVisitPaidLeavesAfterMidnight) {
+  const struct {
+    const char* Name;
+    bool Dialog;
+    bool Claim;
+    int PaidHour, PaidMinute;
+    THMTime Leave;
+    int Stay;
+    THMTime Finish;
+  } cases[] = {
+      {"no dialog, evening", false, false, 23, 50, THMTime(0, 30), 60, THMTime(23, 50)},
+      {"claim, evening", false, true, 23, 50, THMTime(0, 30), 60, THMTime(23, 50)},
+      {"no dialog, after the leave", false, false, 0, 40, THMTime(0, 40), 70, THMTime(23, 55)},
+      {"dialog, after midnight", true, false, 0, 10, THMTime(0, 10), 40, THMTime(23, 55)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FLocalSetting->WriteString("SlipEditor", "UsePayDialog", c.Dialog ? "1" : "0");
+    FClock.Set(EncodeDateTime(2024, 4, 1, c.PaidHour, c.PaidMinute, 0, 0));
+    auto slip = Unpaid();
+    slip->SetIsClaim(c.Claim);
+    slip->SetVisitTime(THMTime(23, 30));
+    slip->SetStartTime(THMTime(23, 35));
+    slip->SetFinishTime(THMTime(23, 55));
+    slip->SetLeaveTime(THMTime(0, 30));
+    TSlipEditor& editor = c.Claim ? GetClaimSlipEditor() : GetSlipEditor();
+    ASSERT_TRUE(Run(editor, *slip, [&] {
+      if (c.Dialog) ExpectPayDialog(10000, false);
+      editor.ButtonPay()->click();
+      QApplication::processEvents();
+      return false;
+    }));
+    EXPECT_EQ(slip->Status(), ssPaid);
+    EXPECT_EQ(slip->PaidTime(), THMTime(quint16(c.PaidHour), quint16(c.PaidMinute)));
+    EXPECT_EQ(slip->VisitTime(), THMTime(23, 30));
+    EXPECT_EQ(slip->LeaveTime(), c.Leave);
+    EXPECT_EQ(slip->StayMinutes(), c.Stay);
+    EXPECT_EQ(slip->FinishTime(), c.Finish);
+  }
+}
+
 TEST_F(SlipPaymentTest, AFailedConfirmationPrintsNothingAndKeepsTheDrawerShut) {
   auto slip = Unpaid();
   slip->SetCustomer(TCustomer());

@@ -285,6 +285,55 @@ TEST_F(TimeLineFormTest, OptionsKeepToTheFourIntervalsAndATime) {
   EXPECT_EQ(Table().Interval(), 30);
 }
 
+// The bar's card, a window kept on top, goes before the slip editor opens over the chart,
+// when an empty cell is clicked and when another screen takes the chart's place.
+TEST_F(TimeLineFormTest, TheBarsCardGoesWhenTheChartIsLeft) {
+  AddSlip(1, "STAFF_12_1", 1000, 1100, "CUSTOMER_12_3_5");
+  Form();
+  bool shownUnderEditor = true;
+  FModals.Expect([&](QDialog&) {
+    shownUnderEditor = Form().DataViewer()->isVisible();
+    return int(mrCancel);
+  });
+  TTimeLine* bar = Bar("SLIP_12_3_1");
+  ASSERT_NE(bar, nullptr);
+  QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(4, 4));
+  QApplication::processEvents();
+  EXPECT_FALSE(shownUnderEditor);
+  EXPECT_FALSE(Form().DataViewer()->isVisible());
+
+  ClickBar("SLIP_12_3_1");
+  ASSERT_TRUE(Form().DataViewer()->isVisible());
+  Select("STAFF_12_1", THMTime(13, 0), 1);
+  EXPECT_FALSE(Form().DataViewer()->isVisible());
+
+  ClickBar("SLIP_12_3_1");
+  ASSERT_TRUE(Form().DataViewer()->isVisible());
+  Form().hide();
+  EXPECT_FALSE(Form().DataViewer()->isVisible());
+}
+
+// A visit from 23:30 to 00:30 is one bar of an hour on the working day, as long as one from
+// 10:00 to 11:00, and its card tells its times.
+TEST_F(TimeLineFormTest, ALateVisitsBarRunsPastMidnight) {
+  AddSlip(1, "STAFF_12_1", 1000, 1100, "CUSTOMER_12_3_5");
+  AddSlip(2, "STAFF_12_1", 2330, 30, "CUSTOMER_12_3_5");
+  Form();
+  Table().ShowTime(THMTime(23, 0));
+  TTimeLine* late = Bar("SLIP_12_3_2");
+  ASSERT_NE(late, nullptr);
+  ASSERT_TRUE(late->isVisible());
+  ClickBar("SLIP_12_3_2");
+  EXPECT_TRUE(Form().DataViewer()->BodyText().startsWith("23:30 ～ 00:30"));
+  EXPECT_EQ(late->x(),
+            Table().CellRect(Table().GetTimeCell(THMTime(23, 30)), TrackRow("STAFF_12_1")).left());
+  test::SaveScreenshot(Form(), "timeline-late.png");
+  Table().ShowTime(THMTime(10, 0));
+  TTimeLine* morning = Bar("SLIP_12_3_1");
+  ASSERT_TRUE(morning->isVisible());
+  EXPECT_EQ(late->width(), morning->width());
+}
+
 TEST_F(TimeLineFormTest, Screenshot) {
   AddSlip(1, "STAFF_12_1", 1000, 1100, "CUSTOMER_12_3_5");
   AddSlip(2, "STAFF_12_1", 1030, 1130);

@@ -183,7 +183,8 @@ struct TSyncSite {
                      int, int) {
           {
             std::lock_guard<std::mutex> guard(Lock);
-            Lines << SyncStatusText(AStatus) + QLatin1Char('|') + AMsg + QLatin1Char('|') + AValue;
+            Lines << test::SyncStatusText(AStatus) + QLatin1Char('|') + AMsg + QLatin1Char('|') +
+                         AValue;
           }
           Passes += AStatus == sstSyncEnd;
         });

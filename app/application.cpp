@@ -25,6 +25,7 @@
 #include "databases/settings/slipeditorsettings.h"
 #include "databases/settings/slipsettings.h"
 #include "databases/settings/smallsettings.h"
+#include "databases/settings/syncsettings.h"
 #include "databases/settings/timecardscreensettings.h"
 #include "databases/settings/timecardsettings.h"
 #include "databases/settings/totalscreensettings.h"
@@ -304,6 +305,9 @@ void TPelokApplication::Connect() {
         if (FSyncNoticeShow) FSyncNoticeShow(AMsg, AKind);
       });
   if (FSyncGuard->Active()) {
+    // The tool names a wait it cannot use in its window; this program leans on it as well.
+    for (const QString& problem : ReadSyncRestoreSettings(*FLocalSetting).Problems)
+      LocalWarning(problem);
     FDatabase->SetSaveGate([this](bool ANew) { FSyncGuard->BeforeSave(ANew); });
     // Every other database object of the program (the mail check's, the caller display's)
     // saves on a connection and often a thread of its own: each gets a guard of its own.

@@ -978,46 +978,50 @@ double CentralRssMB(MYSQL* ALink) {
   return 0;
 }
 
-// The central's sessions of ADatabase read every 100 ms on a link of its own until Stop.
+// The central's sessions of ADatabase read every 100 ms until Stop, on a link that only the
+// sampler's thread uses: a client link takes one statement at a time, and a second thread's
+// statement on it corrupts both.
 class TSessionSampler {
  public:
   TSessionSampler(const TConnectionParams& AParams, const QString& ADatabase)
-      : FLink(BareConnect(AParams, ADatabase)),
-        FSql(
+      : FSql(
             "SELECT ID,MEMORY_USED,MAX_MEMORY_USED FROM information_schema.PROCESSLIST WHERE "
             "DB='" +
             ADatabase.toUtf8() + "' AND ID<>CONNECTION_ID()") {
-    FThread = std::thread([this] {
+    FThread = std::thread([this, AParams, ADatabase] {
+      MYSQL* link = BareConnect(AParams, ADatabase);
       while (!FStop.load()) {
-        Read();
+        FLast = Read(link);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
+      FLast = Read(link);
+      mysql_close(link);
     });
   }
-  ~TSessionSampler() {
-    Stop();
-    mysql_close(FLink);
-  }
-  void Stop() {
+  ~TSessionSampler() { Stop(); }
+  // Stops the sampling and gives the sessions as they were at its end: MEMORY_USED by
+  // session.
+  QHash<QByteArray, double> Stop() {
     FStop.store(true);
     if (FThread.joinable()) FThread.join();
+    return FLast;
   }
-  // The sessions as they are now: MEMORY_USED by session.
-  QHash<QByteArray, double> Read() {
+  // Read once the sampler stopped.
+  double PeakMB = 0;
+
+ private:
+  QHash<QByteArray, double> Read(MYSQL* ALink) {
     QHash<QByteArray, double> now;
-    for (const QList<QByteArray>& row : BareRowsOf(FLink, FSql)) {
+    for (const QList<QByteArray>& row : BareRowsOf(ALink, FSql)) {
       now.insert(row[0], row[1].toDouble());
       PeakMB = std::max(PeakMB, std::max(row[1].toDouble(), row[2].toDouble()) / 1048576);
     }
     return now;
   }
-  MYSQL* Link() const { return FLink; }
-  double PeakMB = 0;
 
- private:
-  MYSQL* FLink;
   QByteArray FSql;
   std::atomic<bool> FStop{false};
+  QHash<QByteArray, double> FLast;
   std::thread FThread;
 };
 
@@ -1028,8 +1032,12 @@ void BM_SyncCentralMemory(benchmark::State& AState) {
   for (auto _ : AState) {
     AState.PauseTiming();
     data.Empty();
+    // This thread's own link to the central server, beside the sampler's; on no database,
+    // so that the sampler does not count it.
+    const std::unique_ptr<MYSQL, void (*)(MYSQL*)> probe(
+        BareConnect(data.Base.CentralParams, QString()), mysql_close);
     TSessionSampler sampler(data.Base.CentralParams, data.Base.CentralName);
-    const double rssBefore = CentralRssMB(sampler.Link());
+    const double rssBefore = CentralRssMB(probe.get());
     AState.ResumeTiming();
     std::atomic<int> rows{0};
     std::atomic<int> errors{0};
@@ -1037,15 +1045,14 @@ void BM_SyncCentralMemory(benchmark::State& AState) {
     // The sessions, the server's memory and its prepared statements once the passes ended,
     // the tools (or bare links) still connected, and its resident memory.
     const auto readAfter = [&]() {
-      sampler.Stop();
-      after = sampler.Read();
+      after = sampler.Stop();
       const QList<QList<QByteArray>> status = BareRowsOf(
-          sampler.Link(),
+          probe.get(),
           "SHOW GLOBAL STATUS WHERE Variable_name IN('Memory_used','Prepared_stmt_count')");
       for (const QList<QByteArray>& row : status)
         AState.counters[row[0] == "Memory_used" ? "server MB after" : "prepared after"] =
             row[0] == "Memory_used" ? row[1].toDouble() / 1048576 : row[1].toDouble();
-      AState.counters["RSS MB after"] = CentralRssMB(sampler.Link());
+      AState.counters["RSS MB after"] = CentralRssMB(probe.get());
     };
     if (!bare) {
       int ended = 0;

@@ -100,6 +100,13 @@ TSyncMainForm::TSyncMainForm(const QString& AProgramFile, const QStringList& AAr
     MessageBoxes().ShowMessage(message);
     return;
   }
+  // No default serves an account that names no company or shop: passes under that key
+  // would copy none of the site's rows.
+  if (!databases.AccountProblems.isEmpty()) {
+    for (const QString& problem : databases.AccountProblems) FLog->AddError(problem, 0);
+    MessageBoxes().ShowMessage(databases.AccountProblems.join(QLatin1Char('\n')));
+    return;
+  }
 
   FTimeTask = new QTimer(this);
   FTimeTask->setInterval(100);

@@ -1,9 +1,6 @@
 #pragma once
 // The progress codes of the synchronisation engine, handed to its handler as they are
-// (AStatus of TSyncProgressEvent). Each has its text for whoever writes reports down (a test's
-// lines); syncstatus.cpp holds the one table of the texts.
-
-#include <QString>
+// (AStatus of TSyncProgressEvent): the window reads the code, the log the message.
 
 namespace pelok {
 
@@ -26,7 +23,5 @@ enum TSyncStatus {
   sstCentralBehind,       // "SYNC_CENTRAL_BEHIND": the central went back; rows go back to it
   sstGivenBack            // "SYNC_GIVEN_BACK": the rows the central lacked are back
 };
-
-QString SyncStatusText(TSyncStatus AStatus);
 
 }  // namespace pelok

@@ -37,24 +37,30 @@ inline bool IsDecimalText(const QString& AText) {
   return true;
 }
 
-// What the user is told when a span setting's text AText is no whole number of units within
-// ASpan: the section, the key, the text as written (cut short), the range and the default
-// taken instead (ADefaultMS).
+// What the user is told when a setting's text AText is no whole number within ARange (in
+// words: "0 分以上", "1～1440 分"): the section, the key and the text as written (cut short).
+inline QString SettingNumberProblem(const QString& ASection, const QString& AKey,
+                                    const QString& AText, const QString& ARange) {
+  const int shown = 24;
+  const QString text = AText.size() > shown ? AText.left(shown) + QStringLiteral("…") : AText;
+  return QStringLiteral("設定 [%1] %2 の値「%3」は使えません（%4の整数で指定してください）")
+      .arg(ASection, AKey, text, ARange);
+}
+
+// The same for a span setting's text AText that is no whole number of units within ASpan,
+// with the default taken instead (ADefaultMS).
 inline QString SettingSpanProblem(const QString& ASection, const QString& AKey,
                                   const QString& AText, const TSettingSpan& ASpan,
                                   qint64 ADefaultMS) {
-  const int shown = 24;
-  const QString text = AText.size() > shown ? AText.left(shown) + QStringLiteral("…") : AText;
   const QString unit = QString::fromUtf8(ASpan.Unit);
   const QString range =
       ASpan.Max == SettingSpanNoMax
           ? QStringLiteral("%1 %2以上").arg(QString::number(ASpan.Min), unit)
           : QStringLiteral("%1～%2 %3")
                 .arg(QString::number(ASpan.Min), QString::number(ASpan.Max), unit);
-  return QStringLiteral(
-             "設定 [%1] %2 の値「%3」は使えません（%4の整数で指定してください）。"
-             "既定の %5 %6を使います")
-      .arg(ASection, AKey, text, range, QString::number(ADefaultMS / ASpan.UnitMS), unit);
+  return SettingNumberProblem(ASection, AKey, AText, range) +
+         QStringLiteral("。既定の %1 %2を使います")
+             .arg(QString::number(ADefaultMS / ASpan.UnitMS), unit);
 }
 
 // An int, bool or QString field of T stored under Key.

@@ -3,6 +3,7 @@
 #include "databases/accounts.h"
 #include "databases/settings/applicationstartsettings.h"
 #include "databases/settings/settingkeys.h"
+#include "databases/settings/shellsettings.h"
 #include "lib/stringlist.h"
 
 namespace pelok {
@@ -25,10 +26,15 @@ const TSettingKey<TSyncSettings> SyncEngineKeys[] = {
      &TSyncSettings::CompareIntervalMS,
      {60000, 0, SyncCompareMaxMinutes, "分"},
      &TSyncSettings::Problems},
+};
+// The one the main program reads as well.
+const TSettingKey<TSyncSettings> SyncRestoreKeys[] = {
     {"RestoreWait",
      &TSyncSettings::RestoreWaitMS,
      {60000, 0, SyncRestoreWaitMaxMinutes, "分"},
      &TSyncSettings::Problems},
+};
+const TSettingKey<TSyncSettings> SyncTableKeys[] = {
     {"SyncTables", &TSyncSettings::SyncTables},
 };
 
@@ -41,6 +47,24 @@ const TSettingKey<TSyncCentralNameSettings> SyncCentralNameKeys[] = {
     {"Server", &TSyncCentralNameSettings::Server},
     {"Database", &TSyncCentralNameSettings::Database},
 };
+
+// Account/CompanyID and ShopID as written: each must name a company and a shop (1 and up),
+// read as the account reads them. A missing company is the default one; a missing shop names
+// none unless the update key is stored.
+QStringList SyncAccountProblems(const TCustomIniFile& AIni) {
+  const QString section = QStringLiteral("Account");
+  const bool keyed = ReadAccountUpdateKeySettings(AIni).UpdateKey.has_value();
+  QStringList result;
+  for (const char* name : {"CompanyID", "ShopID"}) {
+    const QString key = QLatin1String(name);
+    const QString text = AIni.ReadString(section, key, QString()).trimmed();
+    if (text.isEmpty() && (key == QLatin1String("CompanyID") || keyed)) continue;
+    int value = 0;
+    if (IsDecimalText(text) && TryStrToInt(text, value) && value >= 1) continue;
+    result << SettingNumberProblem(section, key, text, QStringLiteral("1 以上"));
+  }
+  return result;
+}
 
 }  // namespace
 
@@ -64,8 +88,13 @@ QStringList TSyncSettings::Tables() const {
 
 TSyncSettings ReadSyncSettings(const TCustomIniFile& AIni) {
   TSyncSettings result;
-  ReadSettingGroups(AIni, SyncSection, result, SyncChoiceKeys, SyncEngineKeys);
+  ReadSettingGroups(AIni, SyncSection, result, SyncChoiceKeys, SyncEngineKeys, SyncRestoreKeys,
+                    SyncTableKeys);
   return result;
+}
+
+TSyncSettings ReadSyncRestoreSettings(const TCustomIniFile& AIni) {
+  return ReadSettingKeys(AIni, SyncSection, SyncRestoreKeys);
 }
 
 void WriteSyncChoiceSettings(TCustomIniFile& AIni, const TSyncSettings& AValue) {
@@ -94,6 +123,7 @@ TSyncDatabaseSettings ReadSyncDatabaseSettings(const TCustomIniFile& AIni) {
   ReadAccountSettings(AIni, account);
   result.Local = account.ConnectionParams();
   result.UpdateKey = account.UpdateKey();
+  result.AccountProblems = SyncAccountProblems(AIni);
   return result;
 }
 

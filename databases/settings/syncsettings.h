@@ -48,6 +48,9 @@ struct TSyncSettings {
   int IntervalMinutes() const { return static_cast<int>(IntervalMS / 60000); }
 };
 TSyncSettings ReadSyncSettings(const TCustomIniFile& AIni);
+// RestoreWait alone, with its problem: what the main program reads of these keys (the other
+// fields keep their defaults).
+TSyncSettings ReadSyncRestoreSettings(const TCustomIniFile& AIni);
 // What the settings dialog chooses: Actions and SyncInterval.
 void WriteSyncChoiceSettings(TCustomIniFile& AIni, const TSyncSettings& AValue);
 
@@ -63,6 +66,10 @@ struct TSyncDatabaseSettings {
   TConnectionParams Local;
   // The key the main program stamps this workstation's rows with.
   QString UpdateKey;
+  // A Japanese line for each of Account/CompanyID and ShopID that the update key or the
+  // database is made from and that is no positive whole number (a shop missing where no
+  // update key is stored too): the key would be no shop's, and nothing of the site's copied.
+  QStringList AccountProblems;
 
   // The central database is named and is not the local one (server, port or name differ).
   bool CentralApart() const;

@@ -111,10 +111,8 @@ QString SyncPassLockName(const QString& ADatabase, const QString& AUpdateKey) {
   return SyncLockName(ADatabase, AUpdateKey);
 }
 
-QString SyncRestoreLockName(TDatabase& ALocal) {
-  // The database the session uses: a connection opened on its database names none itself.
-  return SyncLockName(ALocal.GetValue(QStringLiteral("SELECT DATABASE()")).toString(),
-                      QStringLiteral(":restore"));
+QString SyncRestoreLockName(const TDatabase& ALocal) {
+  return SyncLockName(ALocal.Params().Database, QStringLiteral(":restore"));
 }
 
 TSyncLocalState SyncReadLocalState(TDatabase& ALocal, const QString& AUpdateKey,

@@ -43,10 +43,11 @@ QHash<QString, qint64> SyncReadSeenMarks(TDatabase& ALocal);
 void SyncWriteSeenMarks(TDatabase& ALocal, const QHash<QString, qint64>& ASeen);
 
 // The names of the tool's server locks, which are the server's and not the database's: one
-// name per database (as its session reads it) and purpose, of at most 64 characters. A pass
-// holds its update key's; a take-back holds the restore lock of the site's database.
+// name per database (as the connection's parameters name it) and purpose, of at most 64
+// characters. A pass holds its update key's; a take-back holds the restore lock of the
+// site's database.
 QString SyncPassLockName(const QString& ADatabase, const QString& AUpdateKey);
-QString SyncRestoreLockName(TDatabase& ALocal);
+QString SyncRestoreLockName(const TDatabase& ALocal);
 
 // The site's own count in ALocal and whether another session holds the restore lock
 // ALockName, in one read.

@@ -6,7 +6,9 @@
 namespace pelok {
 
 TSyncPassLock::TSyncPassLock(const TConnectionParams& AParams, const QString& AUpdateKey)
-    : FDatabase(std::make_unique<TDatabase>(AParams, false)), FUpdateKey(AUpdateKey) {}
+    : FDatabase(std::make_unique<TDatabase>(AParams, false)),
+      // A site and a central database on one server must not share one.
+      FName(SyncPassLockName(AParams.Database, AUpdateKey)) {}
 
 TSyncPassLock::~TSyncPassLock() {
   Release();
@@ -15,11 +17,6 @@ TSyncPassLock::~TSyncPassLock() {
 bool TSyncPassLock::Take() {
   if (FHeld) return true;
   FHolder.clear();
-  if (FName.isEmpty()) {
-    // A site and a central database on one server must not share one.
-    FName = SyncPassLockName(FDatabase->GetValue(QStringLiteral("SELECT DATABASE()")).toString(),
-                             FUpdateKey);
-  }
   FHeld = FDatabase->GetLock(FName, 0);
   if (FHeld) return true;
   // The address as the server saw it, without the port of that session.

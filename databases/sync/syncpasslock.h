@@ -38,8 +38,7 @@ class TSyncPassLock {
 
  private:
   std::unique_ptr<TDatabase> FDatabase;
-  QString FUpdateKey;
-  QString FName;  // found at the first Take: it names the database the session uses
+  QString FName;
   QString FHolder;
   bool FHeld = false;
 };

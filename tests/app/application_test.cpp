@@ -458,6 +458,27 @@ TEST_F(ApplicationTest, ARestoredDatabaseRefusesNumberedSavesWhileTheCentralIsAw
             3);
 }
 
+// The wait after a joint restore is the tool's key, which this program reads too: a value it
+// cannot use is named in its log, the tool's other keys are not its concern.
+TEST_F(ApplicationTest, ARestoreWaitThatCannotBeUsedIsNamedInTheLog) {
+  WriteIni(
+      DatabaseIni("[SyncDatabase]\r\nServer=127.0.0.1\r\nPort=1\r\nDatabase=pelok_central\r\n"
+                  "RestoreWait=abc\r\nSyncInterval=abc\r\n"));
+  QFile::remove(LocalLogFile("pelok_restore_wait"));
+  {
+    TPelokApplication app(Program("pelok_restore_wait"), QString(), Options());
+    ASSERT_TRUE(app.Enabled());
+  }
+  const QStringList log = LocalLogLines("pelok_restore_wait");
+  EXPECT_EQ(
+      log.filter(QStringLiteral("設定 [SyncDatabase] RestoreWait の値「abc」は使えません（0～1440 "
+                                "分の整数で指定してください）。既定の 10 分を使います"))
+          .size(),
+      1)
+      << log.join('\n').toStdString();
+  EXPECT_TRUE(log.filter(QStringLiteral("SyncInterval")).isEmpty());
+}
+
 // A booking mail reaches a restored site while the central is away: the mail check saves
 // through a database object of its own, guarded as the main one, so it numbers no
 // reservation from the restored tables (a take-back would replace it under the same number).

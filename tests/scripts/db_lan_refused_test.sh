@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# scripts/db up refuses a network value it cannot use (a subnet, the company database) before
-# it changes anything: a stopped server stays stopped, a running one keeps the users of the
-# network it was offered to.
+# scripts/db up grants every subnet named, however they are set apart, and refuses a network
+# value it cannot use (a subnet, the company database) before it changes anything: a stopped
+# server stays stopped, a running one keeps the users of the network it was offered to.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../programs/scripttest.sh
@@ -21,6 +21,13 @@ hosts() {
     -e "SELECT GROUP_CONCAT(Host ORDER BY Host) FROM mysql.user WHERE User='pelok_lan'"
 }
 
+# Subnets apart by any white space, a line break too, are each granted.
+for separator in " " $'\t' $'\n' $'\n  \n'; do
+  up "10.77.0.0/24${separator}10.78.0.0/16" >/dev/null 2>&1 || fail "valid subnets were refused"
+  [ "$(hosts)" = 10.77.0.0/255.255.255.0,10.78.0.0/255.255.0.0 ] ||
+    fail "with $(printf %q "$separator") between two subnets pelok_lan may sign in from: $(hosts)"
+  bash "$db" down "$state"
+done
 up 10.77.0.0/24 >/dev/null 2>&1 || fail "a valid subnet was refused"
 [ "$(hosts)" = 10.77.0.0/255.255.255.0 ] || fail "pelok_lan may sign in from: $(hosts)"
 

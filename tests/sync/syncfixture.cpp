@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cstring>
+#include <iterator>
 
 #include "databases/schemafiles.h"
 #include "lib/encoding.h"
@@ -15,7 +16,22 @@ QString SyncEnv(const char* AName) {
   return QString::fromLocal8Bit(qgetenv(AName));
 }
 
+// In the order of the enumeration.
+const char* const SyncStatusTexts[] = {
+    "SYNC_START",          "SYNC_END",         "UPLOAD_START",
+    "UPLOAD_END",          "DOWNLOAD_START",   "DOWNLOAD_END",
+    "UPLOAD_TABLE_START",  "UPLOAD_TABLE_END", "DOWNLOAD_TABLE_START",
+    "DOWNLOAD_TABLE_END",  "TABLE_ERROR",      "SYNC_RESTORED",
+    "SYNC_WAIT",           "SYNC_LINK_ERROR",  "SYNC_CENTRAL_UNSET",
+    "SYNC_CENTRAL_BEHIND", "SYNC_GIVEN_BACK",
+};
+static_assert(std::size(SyncStatusTexts) == sstGivenBack + 1);
+
 }  // namespace
+
+QString SyncStatusText(TSyncStatus AStatus) {
+  return QString::fromLatin1(SyncStatusTexts[AStatus]);
+}
 
 void TSyncTest::CreateSchema(TDatabase& ADatabase) {
   for (const char* name : {"all_master_calendar.sql", "company_common.sql", "company_masters.sql",

@@ -9,6 +9,7 @@
 
 #include "databases/database.h"
 #include "databases/settings/localsettings.h"
+#include "sync/syncstatus.h"
 #include "tests/support/databasefixture.h"
 
 namespace pelok {
@@ -16,6 +17,9 @@ class TSyncMainForm;
 }
 
 namespace pelok::test {
+
+// The engine's progress code as the tests write reports down ("SYNC_START", …).
+QString SyncStatusText(TSyncStatus AStatus);
 
 class TSyncTest : public TDatabaseTest {
  protected:

@@ -35,7 +35,7 @@ class SyncPassStartTest : public test::TSyncTest {
                                         const QString& AValue, int, int) {
           std::lock_guard<std::mutex> guard(FReportLock);
           // The end of a pass with the wait that follows it.
-          AReports.push_back(SyncStatusText(AStatus) + QLatin1Char('|') + AMsg +
+          AReports.push_back(test::SyncStatusText(AStatus) + QLatin1Char('|') + AMsg +
                              (AStatus == sstSyncEnd ? QLatin1Char('|') + AValue : QString()));
         }));
     return *FTools.back();

@@ -191,7 +191,8 @@ struct TSyncSite {
                      int, int) {
           {
             std::lock_guard<std::mutex> guard(Lock);
-            Lines << SyncStatusText(AStatus) + QLatin1Char('|') + AMsg + QLatin1Char('|') + AValue;
+            Lines << test::SyncStatusText(AStatus) + QLatin1Char('|') + AMsg + QLatin1Char('|') +
+                         AValue;
           }
           Passes += AStatus == sstSyncEnd;
         });
@@ -659,6 +660,12 @@ TEST_F(SyncRestoreTest, TheRestoreLockIsTheDatabasesAndHeldUntilTheCommit) {
   TDatabase taking(ServerConnection(FDatabaseName), false);
   const QString lock = SyncRestoreLockName(taking);
   EXPECT_NE(lock, SyncRestoreLockName(*FSiteBDatabase));
+  // The name is the database's as its parameters say: it needs no answer from the server.
+  TConnectionParams away = ServerConnection(FDatabaseName);
+  away.Server = QStringLiteral("127.0.0.1");
+  away.Port = 1;
+  TDatabase unanswered(away, false);
+  EXPECT_EQ(SyncRestoreLockName(unanswered), lock);
   ASSERT_TRUE(taking.GetLock(lock, 0));
   EXPECT_EQ(other.Save(0, QStringLiteral("B2")), 2);
   EXPECT_TRUE(other.Notices.isEmpty()) << other.Notices.join('\n').toStdString();

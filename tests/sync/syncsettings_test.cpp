@@ -77,6 +77,64 @@ TEST_F(SyncToolSettingsTest, WithoutADatabaseNameBothProgramsOpenTheCompanysData
   EXPECT_EQ(FBoxes.Boxes()[0].Text, QStringLiteral("同期サーバの設定が不正です"));
 }
 
+// The update key made from an account that names no company or shop is no site's: passes
+// under it would copy none of the site's rows. The tool says which value and copies nothing.
+TEST_F(SyncToolSettingsTest, AnAccountThatNamesNoCompanyOrShopIsRefused) {
+  struct TCase {
+    const char* CompanyID;  // nullptr: not stored
+    const char* ShopID;
+    bool Keyed;           // Account/UpdateKey stored
+    const char* Refused;  // the key and text named, nullptr when the tool runs
+  };
+  const TCase cases[] = {
+      {"12", "abc", false, "ShopID の値「abc」"},
+      {"12", "0", false, "ShopID の値「0」"},
+      {"12", "-3", false, "ShopID の値「-3」"},
+      {"12", "0x10", false, "ShopID の値「0x10」"},
+      {"12", "99999999999", false, "ShopID の値「99999999999」"},
+      {"12", nullptr, false, "ShopID の値「」"},
+      {"abc", "3", true, "CompanyID の値「abc」"},
+      {"12", "3", false, nullptr},
+      {nullptr, nullptr, true, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.CompanyID ? c.CompanyID : "-") + "/" + (c.ShopID ? c.ShopID : "-"));
+    WriteSettings(QStringLiteral("customer"), 3, 0);
+    {
+      TLocalSetting setting(FSettingFile);
+      const auto store = [&](const char* AKey, const char* AValue) {
+        if (AValue)
+          setting.WriteString("Account", AKey, QString::fromLatin1(AValue));
+        else
+          setting.DeleteKey("Account", AKey);
+      };
+      store("CompanyID", c.CompanyID);
+      store("ShopID", c.ShopID);
+      if (!c.Keyed) setting.DeleteKey("Account", "UpdateKey");
+    }
+    QFile::remove(FFolder.filePath(QStringLiteral("pelok_sync.log")));
+    const size_t boxes = FBoxes.Boxes().size();
+    if (c.Refused) FBoxes.Expect(mrOk);
+    auto form = OpenForm();
+    if (!c.Refused) {
+      ASSERT_TRUE(form->Started());
+      EXPECT_EQ(form->SyncThread()->UpdateKey(),
+                c.Keyed ? QStringLiteral("1_1") : QStringLiteral("12_3"));
+      EXPECT_EQ(FBoxes.Boxes().size(), boxes);
+      continue;
+    }
+    const QString message =
+        QStringLiteral("設定 [Account] %1は使えません（1 以上の整数で指定してください）")
+            .arg(QString::fromUtf8(c.Refused));
+    EXPECT_FALSE(form->Started());
+    EXPECT_EQ(form->SyncThread(), nullptr);
+    ASSERT_EQ(FBoxes.Boxes().size(), boxes + 1);
+    EXPECT_EQ(FBoxes.Boxes().back().Text, message);
+    EXPECT_TRUE(SyncLog().contains(message));
+    EXPECT_FALSE(SyncLog().contains(QStringLiteral("データ同期開始")));
+  }
+}
+
 TEST_F(SyncToolSettingsTest, AnIntervalThatIsNoDecimalNumberIsNamedAndTheDefaultUsed) {
   for (const char* stored : {"0x10", "-5", "abc", "$10"}) {
     SCOPED_TRACE(stored);

@@ -30,7 +30,7 @@ class SyncThreadTest : public test::TSyncTest {
     FThread = std::make_unique<TSyncThread>(
         FSettingFile, [this](TSyncThread*, TSyncStatus AStatus, const QString& AMsg,
                              const QString& AValue, int AMax, int APosition) {
-          FReports.push_back({SyncStatusText(AStatus), AMsg, AValue, AMax, APosition});
+          FReports.push_back({test::SyncStatusText(AStatus), AMsg, AValue, AMax, APosition});
         });
   }
   int Passes() const {

@@ -152,7 +152,9 @@ void TDashBoardForm::InitControls() {
             FLastLoadOk = AOk;
             FPageReady = AOk;
             ++FLoadCount;
-            if (!AOk || !FFiguresToCome) {
+            // A page that failed to load drew nothing: no home was drawn.
+            if (!AOk) return;
+            if (!FFiguresToCome) {
               Drawn();
             } else if (!FPendingFigures.isEmpty()) {
               // Otherwise the figures are still being built and drawn when they are.

@@ -49,7 +49,7 @@ class TDashBoardForm : public TBaseChildForm {
 
   // What the page's scripts reported as errors since the last load, how many loads
   // finished (successfully or not), and how many times the page drew figures (a load
-  // finished or new figures drawn in place).
+  // finished well or new figures drawn in place).
   const QStringList& ConsoleErrors() const;
   int LoadCount() const { return FLoadCount; }
   int DrawCount() const { return FDrawCount; }
@@ -70,7 +70,7 @@ class TDashBoardForm : public TBaseChildForm {
   // finished, which may have drawn the figures of its copy already); the page is loaded
   // anew when it cannot.
   void DrawFigures(const QByteArray& AData, bool AJustLoaded);
-  // The page drew figures (or its load ended without).
+  // The page drew figures (or loaded well without).
   void Drawn();
 
   QString FFileName;

@@ -333,6 +333,20 @@ TEST_F(DashboardTest, AReadOnlyProgramFolderIsOnlyRead) {
   QFile::setPermissions(docs.path(), writable);
 }
 
+// A page that fails to load drew nothing: the home is not counted as drawn.
+TEST_F(DashboardTest, APageThatFailedToLoadIsNoDrawnHome) {
+  auto* form = OpenLoaded();
+  ASSERT_TRUE(form);
+  PELOK_TRY_ASSERT(form->DrawCount() > 0, 10000);
+  const int loads = form->LoadCount();
+  const int draws = form->DrawCount();
+  form->WBMain()->Load(QUrl::fromLocalFile(FFolder.filePath("contents/docs/_missing.html")));
+  PELOK_TRY_ASSERT(form->LoadCount() > loads, 30000);
+  EXPECT_FALSE(form->LastLoadOk());
+  QTest::qWait(200);
+  EXPECT_EQ(form->DrawCount(), draws);
+}
+
 // A refresh of a shown page draws the new figures into it without loading it again: the
 // old tables and charts give way to the new ones, the copy holds the new figures too, and
 // a page from another file is loaded.

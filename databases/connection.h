@@ -17,6 +17,12 @@
 // The link is opened without multi-statements: the server runs one statement per call, so
 // a text that travels as one statement can never carry a second. A batch the program
 // composed is split at its ";" and sent a statement at a time.
+//
+// The class's bodies are kept by idea: connection.cpp the link (opening, reconnection,
+// outages, the watch's question), connectionsession.cpp the session's states with its locks
+// and transaction scopes, connectionstatements.cpp the statements sent as text,
+// connectionstream.cpp the reads in blocks, connectionprepared.cpp the bound statements and
+// their cache; connectionclient.h holds what they share of the client library.
 
 #include <QByteArray>
 #include <QHash>
@@ -201,6 +207,10 @@ class TConnection {
   // The one way out of a lost session (the table above the fields): once no scope is open,
   // or the open one has committed, and no lock taken outside a scope is left to release.
   void EndLostSession();
+  // Asserts that the fields hold a combination the table above them allows; called where
+  // the session moves, so that a change which breaks the table fails the first test (or run
+  // of a build with assertions) that meets it.
+  void CheckSessionState() const;
   // Sends ASQL; false when nothing was sent (a ROLLBACK of a lost session).
   bool Send(const QString& ASQL, bool AResend);
   // The end of the outermost scope's transaction: COMMIT or ROLLBACK when one was begun,
@@ -227,7 +237,7 @@ class TConnection {
   QString LockReleases() const;
   std::shared_ptr<TPrepared> Prepared(const QString& ASQL);
   // Adds a statement to the link's cache, closing the least recently used ones beyond its
-  // bounds (connection.cpp).
+  // bounds (connectionprepared.cpp).
   void KeepPrepared(const QString& ASQL, const std::shared_ptr<TPrepared>& APrepared);
   // Runs a prepared statement; false when it failed.
   bool Executed(st_mysql_stmt* AHandle);
@@ -252,9 +262,14 @@ class TConnection {
   //                          in FScopeThread; until its   back and releases FScopeLocks: idle;
   //                          first statement              an inner scope that failed sets
   //                          FBeginPending, then          FScopeFailed (no commit);
-  //                          FInTransaction               ExecCommitting ends the transaction
-  //                                                       early (FScopeCommitted); the link
-  //                                                       lost: lost
+  //                          FInTransaction; the named    ExecCommitting ends the transaction
+  //                          locks it releases at its     early (FScopeCommitted); its first
+  //                          end in FScopeLocks, and      named lock lowers the session's idle
+  //                          FScopeBound once they        bound on MariaDB (FScopeBound) unless
+  //                          lowered the session's idle   locks taken outside a scope keep
+  //                          bound                        theirs, and their release restores
+  //                                                       it; the link lost: lost (the locks
+  //                                                       and the bound went with the session)
   //   pinned by a            FInTransaction, no scope     COMMIT or ROLLBACK (or a statement that
   //   transaction                                         ends it, by the server's word): idle;
   //                                                       the link lost: lost

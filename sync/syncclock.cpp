@@ -1,6 +1,7 @@
 #include "sync/syncclock.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace pelok {
 
@@ -13,16 +14,19 @@ void TSyncClock::StartPass(TDateTime APcNow, qint64 AElapsedMS) {
   FLastPassClock = AElapsedMS;
   FPassNow = APcNow;
   FPassFloor = APcNow;
+  CheckState();
 }
 
 void TSyncClock::SetServerNow(TDateTime AServerNow) {
   FPassFloor = std::min(FPassNow, AServerNow);
+  CheckState();
 }
 
 bool TSyncClock::CompareUploadNow(TDateTime ACentralNewest) {
   const bool ahead = ACentralNewest > FPassFloor + SyncClockStepSeconds / 86400.0;
   const bool compare = FStepBack || (ahead && !FAheadSeen);
   FAheadSeen = ahead;
+  CheckState();
   return compare;
 }
 
@@ -33,6 +37,14 @@ TDateTime TSyncClock::UploadFrom(const QString& ATable, TDateTime ACentralNewest
 
 void TSyncClock::UploadEnded(const QString& ATable) {
   FUploadFloors.insert(ATable, FPassFloor);
+  CheckState();
+}
+
+void TSyncClock::CheckState() const {
+  // The floor is the lower of this PC's and the local server's clock.
+  assert(FPassFloor <= FPassNow);
+  // Before the first pass no step is seen and no table has a floor.
+  assert(FLastPassClock >= 0 || (!FStepBack && FUploadFloors.isEmpty()));
 }
 
 }  // namespace pelok

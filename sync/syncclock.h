@@ -70,6 +70,9 @@ class TSyncClock {
   void UploadEnded(const QString& ATable);
 
  private:
+  // Asserts that the fields hold what the events above leave them in; called where they move.
+  void CheckState() const;
+
   TDateTime FPassNow = 0;
   TDateTime FPassFloor = 0;
   // The pass before's clocks, to see a step back (-1: no pass yet).

@@ -179,17 +179,23 @@ void TSyncThread::Restore() {
   // Asked again at every pass, on the counts the main program decides on: it may have taken
   // the rows back meanwhile.
   std::optional<qint64> pc;
+  TSyncWaitReads wait;
+  TSyncRestoreDecision decision;
   try {
     pc = FSeenCount->Read();
+    wait = SyncReadWait(*FLocalDatabase, FUpdateKey, FMarks->LocalWrites());
+    decision = FMarks->RestoreDecision(pc, wait);
+    if (decision.WaitBegins)
+      SyncKeepWait(*FLocalDatabase, FUpdateKey, FMarks->LocalWrites(), wait.NowMS);
   } catch (const std::exception& E) {
     return ReportMarksError(E);
   }
-  const TSyncRestoreDecision decision = FMarks->RestoreDecision(pc, FClock.elapsed());
   const int n = static_cast<int>(FTables.size());
   TSyncTablesInProgress& tables = FMarks->TakingBack();
   switch (decision.Step) {
     case rsInStep:
       try {
+        if (wait.Kept && !wait.Since) SyncEndWait(*FLocalDatabase, FUpdateKey);
         FSeenCount->Raise(FMarks->LocalWrites());
       } catch (const std::exception& E) {
         ReportMarksError(E);
@@ -224,6 +230,7 @@ void TSyncThread::Restore() {
     if (marked) {
       const TSyncMark mark = FMarks->RestoredMark(decision.Target);
       SyncWriteMark(*FLocalDatabase, FUpdateKey, mark);
+      SyncEndWait(*FLocalDatabase, FUpdateKey, decision.Lost > 0, mark.Writes);
       FSeenCount->Set(mark.Writes);
       FMarks->Restored(mark);
     }

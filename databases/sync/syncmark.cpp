@@ -14,6 +14,8 @@ namespace {
 // The sections of the setting rows: the marks, and what a site last saw of the central's.
 const QString SyncMarkSection = QStringLiteral("SyncMark");
 const QString SyncSeenSection = QStringLiteral("SyncSeen");
+// The section of the site's setting rows that holds when a restore's wait began.
+const QString SyncWaitSection = QStringLiteral("SyncWait");
 // The section of the state file that holds the site's count as this PC last saw it.
 const QString SyncStateSection = QStringLiteral("SyncState");
 
@@ -105,6 +107,48 @@ void SyncWriteSeenMarks(TDatabase& ALocal, const QHash<QString, qint64>& ASeen) 
   for (auto seen = ASeen.constBegin(); seen != ASeen.constEnd(); ++seen)
     values.insert(seen.key(), QString::number(seen.value()));
   SyncWriteSection(ALocal, SyncSeenSection, values);
+}
+
+TSyncWaitReads SyncReadWait(TDatabase& ALocal, const QString& AUpdateKey, qint64 ASite) {
+  const TQueryResult rows = ALocal.Select(
+      QStringLiteral("SELECT (SELECT value FROM setting WHERE companyID=0 AND shopID=0 AND "
+                     "section=:SECTION AND name=:KEY),ROUND(UNIX_TIMESTAMP(NOW(3))*1000)"),
+      {{QStringLiteral("SECTION"), SyncWaitSection}, {QStringLiteral("KEY"), AUpdateKey}});
+  TSyncWaitReads result;
+  if (rows.IsEmpty()) return result;
+  result.NowMS = rows.Value(0, 1).toLongLong();
+  if (rows.IsNull(0, 0)) return result;
+  result.Kept = true;
+  const QStringList parts = rows.Text(0, 0).split(QLatin1Char(';'));
+  if (parts.size() == 2 && parts[0].toLongLong() == ASite) result.Since = parts[1].toLongLong();
+  return result;
+}
+
+void SyncKeepWait(TDatabase& ALocal, const QString& AUpdateKey, qint64 ASite, qint64 ASinceMS) {
+  // Two programs that see the wait begin at once: the row written first stays.
+  ALocal.ExecSQL(
+      QStringLiteral("INSERT INTO setting(companyID,shopID,section,name,value) VALUES(0,0,"
+                     ":SECTION,:KEY,:VALUE) ON DUPLICATE KEY UPDATE value=IF(value LIKE :SITE,"
+                     "value,VALUES(value))"),
+      {{QStringLiteral("SECTION"), SyncWaitSection},
+       {QStringLiteral("KEY"), AUpdateKey},
+       {QStringLiteral("VALUE"), QStringLiteral("%1;%2").arg(ASite).arg(ASinceMS)},
+       {QStringLiteral("SITE"), QStringLiteral("%1;%").arg(ASite)}});
+}
+
+void SyncEndWait(TDatabase& ALocal, const QString& AUpdateKey, bool ALost, qint64 AOverSite) {
+  const TSqlParams params{{QStringLiteral("SECTION"), SyncWaitSection},
+                          {QStringLiteral("KEY"), AUpdateKey},
+                          {QStringLiteral("SITE"), QString::number(AOverSite)}};
+  const QString where =
+      QStringLiteral(" WHERE companyID=0 AND shopID=0 AND section=:SECTION AND name=:KEY");
+  if (ALost)
+    ALocal.ExecSQL(QStringLiteral("UPDATE setting SET value=CONCAT(:SITE,';',"
+                                  "SUBSTRING_INDEX(value,';',-1))") +
+                       where,
+                   params);
+  else
+    ALocal.ExecSQL(QStringLiteral("DELETE FROM setting") + where, params);
 }
 
 QString SyncPassLockName(const QString& ADatabase, const QString& AUpdateKey) {

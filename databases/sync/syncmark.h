@@ -42,6 +42,29 @@ bool SyncMarksTableMissing(TDatabase& ADatabase);
 QHash<QString, qint64> SyncReadSeenMarks(TDatabase& ALocal);
 void SyncWriteSeenMarks(TDatabase& ALocal, const QHash<QString, qint64>& ASeen);
 
+// When the programs of a site first saw its restore wait for the other sites (the central
+// counting less of the site than a PC saw), kept in the site's database beside the marks so
+// that every program of every PC of the site measures one wait, whatever restarts. Kept for
+// the site's count at the time (the count does not move while the site waits): a row of
+// another count is an earlier restore's. Times are the site database server's clock in ms.
+struct TSyncWaitReads {
+  // When the wait began; none: no wait of this count began yet.
+  std::optional<qint64> Since;
+  // A row of the key exists (of this count or not): one of another count is dropped once the
+  // site is in step.
+  bool Kept = false;
+  // The server's clock now.
+  qint64 NowMS = 0;
+};
+TSyncWaitReads SyncReadWait(TDatabase& ALocal, const QString& AUpdateKey, qint64 ASite);
+// Keeps ASinceMS as the wait's start for ASite unless a program kept one for that count.
+void SyncKeepWait(TDatabase& ALocal, const QString& AUpdateKey, qint64 ASite, qint64 ASinceMS);
+// The wait is over: with ALost, rows counted by some PC were found nowhere, and the row is
+// kept for the site's count from now on, AOverSite, so that a PC that saw more and meets the
+// restore later ends at once; else (everything came back) it goes.
+void SyncEndWait(TDatabase& ALocal, const QString& AUpdateKey, bool ALost = false,
+                 qint64 AOverSite = -1);
+
 // The names of the tool's server locks, which are the server's and not the database's: one
 // name per database (as its session reads it) and purpose, of at most 64 characters. A pass
 // holds its update key's; a take-back holds the restore lock of the site's database.

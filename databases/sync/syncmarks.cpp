@@ -71,7 +71,6 @@ TSyncRestoreDecision TSyncRestoreWatch::Decide(const TSyncRestoreReads& AReads) 
   }
   if (!Restoring()) FTables.Begin(FTableNames);
   if (central >= pc) {
-    FShortSince.reset();
     result.Step = rsTakeBack;
     result.Target = central;
     return result;
@@ -79,8 +78,8 @@ TSyncRestoreDecision TSyncRestoreWatch::Decide(const TSyncRestoreReads& AReads) 
   // The central went back too: the other sites give the rows back to it and raise its count
   // of this site. A count that nothing raises (no other site held the rows, or the state
   // file counts what this database never held) is waited for a while only.
-  if (!FShortSince) FShortSince = AReads.NowMS;
-  const qint64 waited = AReads.NowMS - *FShortSince;
+  result.WaitBegins = !AReads.WaitSince;
+  const qint64 waited = AReads.NowMS - AReads.WaitSince.value_or(AReads.NowMS);
   if (waited < FWaitMS) {
     result.Step = rsWaiting;
     result.WaitLeftMS = FWaitMS - waited;
@@ -98,7 +97,6 @@ TSyncRestoreDecision TSyncRestoreWatch::Decide(const TSyncRestoreReads& AReads) 
 
 void TSyncRestoreWatch::End() {
   FTables.End();
-  FShortSince.reset();
 }
 
 TSyncMarkState::TSyncMarkState(const QString& AUpdateKey, const QStringList& ATables,
@@ -131,8 +129,10 @@ void TSyncMarkState::PassEnded() {
   }
 }
 
-TSyncRestoreDecision TSyncMarkState::RestoreDecision(std::optional<qint64> APc, qint64 ANowMS) {
-  return FRestore.Decide({FLocalMark.Writes, FCentralMarks.value(FUpdateKey).Writes, APc, ANowMS});
+TSyncRestoreDecision TSyncMarkState::RestoreDecision(std::optional<qint64> APc,
+                                                     const TSyncWaitReads& AWait) {
+  return FRestore.Decide(
+      {FLocalMark.Writes, FCentralMarks.value(FUpdateKey).Writes, APc, AWait.NowMS, AWait.Since});
 }
 
 TSyncMark TSyncMarkState::RestoredMark(qint64 ATarget) const {

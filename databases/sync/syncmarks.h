@@ -38,7 +38,9 @@
 //     sites, the central behind.
 //     Done: the other sites give back and raise the central's count of the restored site;
 //     the restored site numbers and uploads nothing until the central counts what this PC
-//     saw, or for SyncDatabase/RestoreWait minutes (10 unless set) since the restore was seen.
+//     saw, or for SyncDatabase/RestoreWait minutes (10 unless set) since a program of the
+//     site first saw the restore (kept in the site's database: one wait for every start and
+//     every PC).
 //     Then it takes back what the central holds (unless the central counts less than the
 //     site); the writes still not counted (this PC's count less the site's) were found
 //     nowhere: the user is told their number at most and the state file's path, the file is
@@ -95,8 +97,11 @@ struct TSyncRestoreReads {
   std::optional<qint64> Central;
   // What the programs of this PC last saw of the site's count; none: never.
   std::optional<qint64> Pc;
-  // A monotonic clock, the same at every call.
+  // The site database server's clock, and when the programs of the site first saw the
+  // central count less than a PC saw (none: not yet); kept in the site's database
+  // (SyncReadWait), so that a restart or another PC waits no longer.
   qint64 NowMS = 0;
+  std::optional<qint64> WaitSince;
 };
 
 enum TSyncRestoreStep {
@@ -116,6 +121,8 @@ struct TSyncRestoreDecision {
   qint64 Lost = 0;
   // rsWaiting: how long at most.
   qint64 WaitLeftMS = 0;
+  // The wait begins now: the caller keeps NowMS as its start (SyncKeepWait).
+  bool WaitBegins = false;
 };
 
 // The one take-back decision of the tool and the main program, and the tables of a take-back
@@ -135,8 +142,6 @@ class TSyncRestoreWatch {
   QStringList FTableNames;
   qint64 FWaitMS = 0;
   TSyncTablesInProgress FTables;
-  // When the central was first seen counting less than this PC saw.
-  std::optional<qint64> FShortSince;
 };
 
 // The marks of both sides from pass to pass of the tool, and its moves on them; the engine
@@ -160,8 +165,9 @@ class TSyncMarkState {
   // The end of a pass that ran.
   void PassEnded();
 
-  // The site's restore: the decision on this pass's marks and APc (the PC's count).
-  TSyncRestoreDecision RestoreDecision(std::optional<qint64> APc, qint64 ANowMS);
+  // The site's restore: the decision on this pass's marks, APc (the PC's count) and the
+  // site's wait as read (SyncReadWait).
+  TSyncRestoreDecision RestoreDecision(std::optional<qint64> APc, const TSyncWaitReads& AWait);
   TSyncTablesInProgress& TakingBack() { return FRestore.Tables(); }
   // The site's mark once its rows are back up to ATarget; Restored when it is written (or,
   // after rsPcAhead, at once).

@@ -38,7 +38,6 @@ TSyncRestoreGuard::TSyncRestoreGuard(TCustomIniFile& ASetting, const QString& AS
   if (FActive)
     FSeenCount = std::make_unique<TSyncSeenCount>(ASettingFile, FLocal.Params().Database,
                                                   FDatabases.UpdateKey);
-  FClock.start();
 }
 
 TSyncRestoreGuard::~TSyncRestoreGuard() = default;
@@ -85,12 +84,15 @@ qint64 TSyncRestoreGuard::Settle(qint64 ASite) {
   std::optional<qint64> centralWrites;
   if (central.Connected())
     centralWrites = SyncReadMarks(central).value(FDatabases.UpdateKey).Writes;
+  const TSyncWaitReads wait = SyncReadWait(FLocal, FDatabases.UpdateKey, ASite);
   const TSyncRestoreDecision decision =
-      FWatch.Decide({ASite, centralWrites, FSeenCount->Read(), FClock.elapsed()});
+      FWatch.Decide({ASite, centralWrites, FSeenCount->Read(), wait.NowMS, wait.Since});
+  if (decision.WaitBegins) SyncKeepWait(FLocal, FDatabases.UpdateKey, ASite, wait.NowMS);
   const QString where =
       QStringLiteral("%1 [%2]").arg(FDatabases.Central.Server, FDatabases.Central.Database);
   switch (decision.Step) {
     case rsInStep:
+      if (wait.Kept && !wait.Since) SyncEndWait(FLocal, FDatabases.UpdateKey);
       FSeenCount->Raise(ASite);
       return 0;
     case rsNeverSeen:
@@ -111,6 +113,7 @@ qint64 TSyncRestoreGuard::Settle(qint64 ASite) {
                             "保存できるようになります。しばらくしてからもう一度保存してください")
                  .arg((decision.WaitLeftMS + 59999) / 60000));
     case rsPcAhead:
+      SyncEndWait(FLocal, FDatabases.UpdateKey, true, decision.Target);
       FSeenCount->Set(decision.Target);
       FWatch.End();
       FOnNotice(LostText(decision.Lost) + QStringLiteral("このまま作業を続けられます"),
@@ -155,6 +158,7 @@ qint64 TSyncRestoreGuard::TakeBack(TDatabase& ACentral, const TSyncRestoreDecisi
         mark.Writes = std::max(mark.Writes, ADecision.Target);
         writes = mark.Writes;
         SyncWriteMark(FLocal, FDatabases.UpdateKey, mark);
+        SyncEndWait(FLocal, FDatabases.UpdateKey, ADecision.Lost > 0, writes);
       }
     } else {
       // The tool took them back while this program waited for the lock.

@@ -94,11 +94,18 @@ TEST(SyncMarksTest, TheTakeBackDecisionOnTheThreeCounts) {
       {false, 5, none, 5, min, rsCentralAway, -1, 0, 0},
   };
   std::optional<TSyncRestoreWatch> watch;
+  // The wait's start as the site's database keeps it.
+  std::optional<qint64> since;
   int row = 0;
   for (const TCase& c : cases) {
     ++row;
-    if (c.Fresh) watch.emplace(QStringList{"cash", "slip"}, 10 * min);
-    const TSyncRestoreDecision d = watch->Decide({c.Site, c.Central, c.Pc, c.Now});
+    if (c.Fresh) {
+      watch.emplace(QStringList{"cash", "slip"}, 10 * min);
+      since.reset();
+    }
+    const TSyncRestoreDecision d = watch->Decide({c.Site, c.Central, c.Pc, c.Now, since});
+    EXPECT_EQ(d.WaitBegins, !since && c.Step == rsWaiting) << "row " << row;
+    if (d.WaitBegins) since = c.Now;
     EXPECT_EQ(d.Step, c.Step) << "row " << row;
     if (c.Step == rsTakeBack || c.Step == rsPcAhead) {
       EXPECT_EQ(d.Target, c.Target) << "row " << row;
@@ -637,6 +644,50 @@ TEST_F(SyncRestoreTest, ARestoreNothingCanMendEndsAfterTheWait) {
     EXPECT_EQ(count.Read(), site);
     EXPECT_FALSE(desk->Guard().Restoring());
   }
+}
+
+// Site A and the central restored together with nothing else holding A's later rows, the wait
+// a minute: the wait is the site's, not a program's. A restart and a second PC that saw the
+// day's count refuse with what is left of the one wait, and once it is over both save.
+TEST_F(SyncRestoreTest, TheJointRestoresWaitIsOneForEveryStartAndEveryPC) {
+  Settings(QStringLiteral("cash"));
+  SetRestoreWait(FSettingFile, 1);
+  const QString second = SecondPC();
+  auto desk = OpenDesk();
+  auto other = OpenDesk(second);
+  DayBeforeTheRestore(*desk, true);
+  other->Guard().Start();
+  Restore(*FDatabase, {"cash", "setting"});
+  Restore(*FCentral, {"cash", "setting"});
+  const auto refused = [](TFrontDesk& ADesk) {
+    EXPECT_THROW(ADesk.Save(0, QStringLiteral("夜")), EDatabaseError);
+    ASSERT_FALSE(ADesk.Notices.isEmpty());
+    EXPECT_TRUE(ADesk.Notices.last().contains(QStringLiteral("長くてもあと1分ほど")))
+        << ADesk.Notices.last().toStdString();
+  };
+  const auto kept = [&] {
+    return FDatabase
+        ->GetValue(QStringLiteral("SELECT GROUP_CONCAT(value) FROM setting WHERE "
+                                  "section='SyncWait'"))
+        .toString();
+  };
+  refused(*desk);
+  const QString began = kept();
+  EXPECT_FALSE(began.isEmpty());
+  desk = OpenDesk();
+  desk->Guard().Start();
+  refused(*desk);
+  refused(*other);
+  EXPECT_EQ(kept(), began);
+  // The minute passes on the site's clock: the wait began a minute and a second ago.
+  FDatabase->ExecSQL(
+      QStringLiteral("UPDATE setting SET value=CONCAT(SUBSTRING_INDEX(value,';',1),';',"
+                     "SUBSTRING_INDEX(value,';',-1)-61000) WHERE section='SyncWait'"));
+  const int first = other->Save(0, QStringLiteral("夜B"));
+  EXPECT_GT(first, 3);
+  EXPECT_EQ(desk->Save(0, QStringLiteral("夜A")), first + 1);
+  EXPECT_FALSE(desk->Guard().Restoring());
+  EXPECT_FALSE(other->Guard().Restoring());
 }
 
 // Two companies' databases on one server: while a take-back holds site A's restore lock, the

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -65,6 +66,26 @@ void SyncKeepWait(TDatabase& ALocal, const QString& AUpdateKey, qint64 ASite, qi
 void SyncEndWait(TDatabase& ALocal, const QString& AUpdateKey, bool ALost = false,
                  qint64 AOverSite = -1);
 
+// What the central keeps of a site restored together with it (section SyncRestore, by the
+// site's update key): a number the site wrote when it first saw its restore; and of every other
+// site that gave its rows back since (section SyncHeard, "restored site" + " " + "site"), the
+// notice it answered. A site that has not answered may still hold rows the restored site lost.
+struct TSyncRestoreNotices {
+  QHash<QString, qint64> Notices;
+  QHash<QString, qint64> Heard;
+  // The sites counted at the central (AMarks) other than ARestored that have not given back
+  // since ARestored's notice, sorted (none without a notice).
+  QStringList Unheard(const QString& ARestored, const QHash<QString, TSyncMark>& AMarks) const;
+  // The notices of other sites that ASite has not answered yet, by restored site.
+  QHash<QString, qint64> Owed(const QString& ASite) const;
+};
+TSyncRestoreNotices SyncReadRestoreNotices(TDatabase& ACentral);
+void SyncWriteRestoreNotice(TDatabase& ACentral, const QString& AUpdateKey, qint64 ANotice);
+// The restored site has every row back: its notice and the answers go.
+void SyncEndRestoreNotice(TDatabase& ACentral, const QString& AUpdateKey);
+void SyncWriteHeard(TDatabase& ACentral, const QString& ARestored, const QString& ASite,
+                    qint64 ANotice);
+
 // The names of the tool's server locks, which are the server's and not the database's: one
 // name per database (as its session reads it) and purpose, of at most 64 characters. A pass
 // holds its update key's; a take-back holds the restore lock of the site's database.
@@ -96,6 +117,10 @@ class TSyncSeenCount {
   void Raise(qint64 AWrites);
   // Sets it: after a take-back the site counts what it took back.
   void Set(qint64 AWrites);
+  // The highest number of each series that the tool sent to the central (syncnumbers.h),
+  // and their raise after a pass.
+  QHash<QString, qint64> Numbers() const;
+  void RaiseNumbers(const QHash<QString, qint64>& ANumbers);
   QString FileName() const;
 
  private:

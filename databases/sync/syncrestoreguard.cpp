@@ -7,6 +7,7 @@
 #include "databases/databaseerrors.h"
 #include "databases/inifiles.h"
 #include "databases/sync/syncmark.h"
+#include "databases/sync/syncnumbers.h"
 #include "databases/sync/syncstorage.h"
 
 namespace pelok {
@@ -82,12 +83,21 @@ qint64 TSyncRestoreGuard::Settle(qint64 ASite) {
   FDatabases.Central = ReadSyncDatabaseSettings(FSetting).Central;
   TDatabase central(FDatabases.Central, false);
   std::optional<qint64> centralWrites;
-  if (central.Connected())
-    centralWrites = SyncReadMarks(central).value(FDatabases.UpdateKey).Writes;
+  QHash<QString, TSyncMark> centralMarks;
+  if (central.Connected()) {
+    centralMarks = SyncReadMarks(central);
+    centralWrites = centralMarks.value(FDatabases.UpdateKey).Writes;
+  }
   const TSyncWaitReads wait = SyncReadWait(FLocal, FDatabases.UpdateKey, ASite);
   const TSyncRestoreDecision decision =
       FWatch.Decide({ASite, centralWrites, FSeenCount->Read(), wait.NowMS, wait.Since});
-  if (decision.WaitBegins) SyncKeepWait(FLocal, FDatabases.UpdateKey, ASite, wait.NowMS);
+  if (decision.WaitBegins) {
+    SyncKeepWait(FLocal, FDatabases.UpdateKey, ASite, wait.NowMS);
+    // The other sites answer once they gave back what they hold.
+    SyncWriteRestoreNotice(central, FDatabases.UpdateKey, wait.NowMS);
+  }
+  if (decision.Lost > 0)
+    FUnheard = SyncReadRestoreNotices(central).Unheard(FDatabases.UpdateKey, centralMarks);
   const QString where =
       QStringLiteral("%1 [%2]").arg(FDatabases.Central.Server, FDatabases.Central.Database);
   switch (decision.Step) {
@@ -113,12 +123,6 @@ qint64 TSyncRestoreGuard::Settle(qint64 ASite) {
                             "保存できるようになります。しばらくしてからもう一度保存してください")
                  .arg((decision.WaitLeftMS + 59999) / 60000));
     case rsPcAhead:
-      SyncEndWait(FLocal, FDatabases.UpdateKey, true, decision.Target);
-      FSeenCount->Set(decision.Target);
-      FWatch.End();
-      FOnNotice(LostText(decision.Lost) + QStringLiteral("このまま作業を続けられます"),
-                nkTakenBack);
-      return 0;
     case rsTakeBack:
       break;
   }
@@ -135,12 +139,14 @@ void TSyncRestoreGuard::Refuse(const QString& AReason) {
 }
 
 QString TSyncRestoreGuard::LostText(qint64 ALost) const {
-  return SyncLostText(FSeenCount->FileName(), ALost);
+  return SyncLostText(FSeenCount->FileName(), ALost, FUnheard);
 }
 
 qint64 TSyncRestoreGuard::TakeBack(TDatabase& ACentral, const TSyncRestoreDecision& ADecision) {
-  FOnNotice(GuardRestoredText + QStringLiteral("同期サーバから新しいデータを戻しています..."),
-            nkTakingBack);
+  const bool taking = ADecision.Step == rsTakeBack;
+  if (taking)
+    FOnNotice(GuardRestoredText + QStringLiteral("同期サーバから新しいデータを戻しています..."),
+              nkTakingBack);
   // Held until the rows taken are committed: inside a transaction until it ends.
   const QString lock = LockName();
   if (!FLocal.GetLock(lock, GuardWaitSeconds)) Refuse(GuardToolTakesBackText);
@@ -149,16 +155,21 @@ qint64 TSyncRestoreGuard::TakeBack(TDatabase& ACentral, const TSyncRestoreDecisi
   bool done = true;
   try {
     const TSyncLocalState state = SyncReadLocalState(FLocal, FDatabases.UpdateKey, lock);
-    if (state.Writes < ADecision.Target) {
-      SyncTakeBack(ACentral, FLocal, FTables, FDatabases.UpdateKey, tables,
-                   [](const QString&, const QString&) {});
-      done = tables.AllDone();
+    if (state.Writes < ADecision.Settled) {
+      if (taking)
+        SyncTakeBack(ACentral, FLocal, FTables, FDatabases.UpdateKey, tables,
+                     [](const QString&, const QString&) {});
+      done = !taking || tables.AllDone();
       if (done) {
+        // Writes found nowhere: their numbers are not drawn again.
+        if (ADecision.Lost > 0) SyncRaiseNumberFloors(FLocal, FSeenCount->Numbers());
         TSyncMark mark = SyncReadMarks(FLocal).value(FDatabases.UpdateKey);
-        mark.Writes = std::max(mark.Writes, ADecision.Target);
+        mark.Writes = std::max(mark.Writes, ADecision.Settled);
         writes = mark.Writes;
         SyncWriteMark(FLocal, FDatabases.UpdateKey, mark);
         SyncEndWait(FLocal, FDatabases.UpdateKey, ADecision.Lost > 0, writes);
+        // Everything came back: no other site owes the site an answer.
+        if (ADecision.Lost <= 0) SyncEndRestoreNotice(ACentral, FDatabases.UpdateKey);
       }
     } else {
       // The tool took them back while this program waited for the lock.
@@ -178,8 +189,9 @@ qint64 TSyncRestoreGuard::TakeBack(TDatabase& ACentral, const TSyncRestoreDecisi
   // What the site counts now: the central may count less than this PC saw, where nothing
   // held the rest.
   FSeenCount->Set(writes);
-  FOnNotice(GuardRestoredText +
-                QStringLiteral("同期サーバから新しいデータを%1件戻しました。").arg(taken) +
+  FOnNotice((taking ? GuardRestoredText +
+                          QStringLiteral("同期サーバから新しいデータを%1件戻しました。").arg(taken)
+                    : QString()) +
                 (ADecision.Lost > 0 ? LostText(ADecision.Lost) : QString()) +
                 QStringLiteral("このまま作業を続けられます"),
             nkTakenBack);

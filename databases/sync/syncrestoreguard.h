@@ -81,6 +81,8 @@ class TSyncRestoreGuard {
   // The restore lock of the database the connection uses, read at its first use.
   QString FLockName;
   qint64 FTakenBack = 0;
+  // The sites not heard from since a joint restore that ended with writes found nowhere.
+  QStringList FUnheard;
 };
 
 }  // namespace pelok

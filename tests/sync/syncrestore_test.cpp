@@ -110,6 +110,8 @@ TEST(SyncMarksTest, TheTakeBackDecisionOnTheThreeCounts) {
     if (c.Step == rsTakeBack || c.Step == rsPcAhead) {
       EXPECT_EQ(d.Target, c.Target) << "row " << row;
       EXPECT_EQ(d.Lost, c.Lost) << "row " << row;
+      // Writes found nowhere: the site counts past what this PC saw.
+      EXPECT_EQ(d.Settled, c.Lost > 0 ? *c.Pc : c.Target) << "row " << row;
     }
     if (c.Step == rsWaiting) {
       EXPECT_EQ(d.WaitLeftMS, c.WaitLeft) << "row " << row;
@@ -172,6 +174,51 @@ TEST(SyncMarksTest, TheToolsMarksFromPassToPass) {
   EXPECT_FALSE(state.LateFloors().contains(QStringLiteral("cash")));
   state.MarksRead(mark(8), {{"1_1", mark(8)}, {"1_2", mark(4, 5, old)}}, {});
   EXPECT_TRUE(state.TakeLateMarks());
+}
+
+// A joint restore's notice at the central: the sites counted there that have not answered it
+// are the ones the restored site names, and each of them owes a give-back until it answers.
+// The restored site takes its own rows down again whenever the answers change, and ends the
+// notice once every site answered and its rows came down after that.
+TEST(SyncMarksTest, AJointRestoresNoticeAndItsAnswers) {
+  const QHash<QString, TSyncMark> marks{
+      {"1_1", TSyncMark{5}}, {"1_2", TSyncMark{}}, {"1_3", TSyncMark{7}}};
+  TSyncRestoreNotices notices;
+  EXPECT_TRUE(notices.Unheard("1_1", marks).isEmpty());
+  notices.Notices = {{"1_1", 50}};
+  EXPECT_EQ(notices.Unheard("1_1", marks), QStringList({"1_2", "1_3"}));
+  EXPECT_TRUE(notices.Owed("1_1").isEmpty());
+  // 1_3 answered an earlier restore only.
+  notices.Heard = {{"1_1 1_2", 50}, {"1_1 1_3", 40}};
+  EXPECT_EQ(notices.Unheard("1_1", marks), QStringList({"1_3"}));
+  EXPECT_TRUE(notices.Owed("1_2").isEmpty());
+  EXPECT_EQ(notices.Owed("1_3"), (QHash<QString, qint64>{{"1_1", 50}}));
+
+  // 1_3 gives back for the notice alone: no count of the central is behind what it saw.
+  TSyncMarkState other(QStringLiteral("1_3"), {"cash"}, 0);
+  other.MarksRead(TSyncMark{7}, marks, {{"1_1", 5}, {"1_3", 7}}, notices);
+  bool begins = false;
+  ASSERT_TRUE(other.GiveBackDue(begins));
+  EXPECT_TRUE(begins);
+  EXPECT_EQ(other.Answering(), (QHash<QString, qint64>{{"1_1", 50}}));
+  EXPECT_FALSE(other.RecoveringLost());
+
+  TSyncMarkState restored(QStringLiteral("1_1"), {"cash"}, 0);
+  restored.MarksRead(TSyncMark{5}, marks, {}, notices);
+  EXPECT_FALSE(restored.GiveBackDue(begins));
+  ASSERT_TRUE(restored.RecoveringLost());
+  EXPECT_TRUE(restored.OwnRowsDue());
+  restored.OwnRowsRead();
+  EXPECT_FALSE(restored.OwnRowsDue());
+  EXPECT_FALSE(restored.NoticeEnds());
+  notices.Heard["1_1 1_3"] = 50;
+  restored.MarksRead(TSyncMark{5}, marks, {}, notices);
+  EXPECT_TRUE(restored.OwnRowsDue());
+  EXPECT_FALSE(restored.NoticeEnds());
+  restored.OwnRowsRead();
+  EXPECT_TRUE(restored.NoticeEnds());
+  restored.NoticeEnded();
+  EXPECT_FALSE(restored.RecoveringLost());
 }
 
 // A site: a database, its settings file and its tool.
@@ -336,6 +383,27 @@ class SyncRestoreTest : public test::TSyncTest {
         .GetValue(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(customerKey,familyName) ORDER BY "
                                  "customerKey) FROM customer"))
         .toString();
+  }
+
+  static QString Slips(TDatabase& ADatabase) {
+    return ADatabase
+        .GetValue(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(slipID,':',customerKey) ORDER BY "
+                                 "slipID) FROM slip"))
+        .toString();
+  }
+  // The checksum of each table of ATables, to tell two sides' rows equal to the byte.
+  static QStringList Checksums(TDatabase& ADatabase, const QStringList& ATables) {
+    QStringList result;
+    for (const QString& table : ATables)
+      result << ADatabase.Select(QStringLiteral("CHECKSUM TABLE %1").arg(table)).Text(0, 1);
+    return result;
+  }
+  // The joint restore's wait is over: it began a minute and a second earlier on the site's
+  // clock.
+  void WaitOver() {
+    FDatabase->ExecSQL(
+        QStringLiteral("UPDATE setting SET value=CONCAT(SUBSTRING_INDEX(value,';',1),';',"
+                       "SUBSTRING_INDEX(value,';',-1)-61000) WHERE section='SyncWait'"));
   }
 
   // A's front desk on the settings file ASettingFile (by default A's own).
@@ -609,8 +677,9 @@ TEST_F(SyncRestoreTest, PCsThatSawARestoreSaveOnceAnotherProgramTookTheRowsBack)
 
 // A site restored together with its central where nothing else holds its later rows (a
 // one-shop chain), and a state file that counts more than the site and the central (copied
-// from another PC): saving goes on after the wait, the user is told how many writes were
-// found nowhere and which file counted them, and the file is set right.
+// from another PC): saving goes on after the wait past every number the tool sent, the user is
+// told how many writes were found nowhere and which file counted them, and the site counts
+// past them.
 TEST_F(SyncRestoreTest, ARestoreNothingCanMendEndsAfterTheWait) {
   enum TCase { cJoint, cCopiedFile };
   for (const TCase which : {cJoint, cCopiedFile}) {
@@ -633,7 +702,8 @@ TEST_F(SyncRestoreTest, ARestoreNothingCanMendEndsAfterTheWait) {
     const qint64 site = SyncReadMarks(*FDatabase).value(QStringLiteral("1_1")).Writes;
     const qint64 counted = *count.Read();
     const int number = desk->Save(0, QStringLiteral("夜"));
-    EXPECT_EQ(number, which == cJoint ? 4 : 7);
+    // Past every number the tool sent before the restore.
+    EXPECT_EQ(number, 7);
     ASSERT_FALSE(desk->Notices.isEmpty());
     const QString told = desk->Notices.last();
     EXPECT_TRUE(told.contains(QStringLiteral("見つからなかった"))) << told.toStdString();
@@ -641,7 +711,9 @@ TEST_F(SyncRestoreTest, ARestoreNothingCanMendEndsAfterTheWait) {
         << told.toStdString();
     EXPECT_TRUE(told.contains(QDir::cleanPath(FFolder.filePath("pelok_syncstate.ini"))))
         << told.toStdString();
-    EXPECT_EQ(count.Read(), site);
+    // The site counts past every write the PC saw.
+    EXPECT_EQ(count.Read(), counted);
+    EXPECT_EQ(SyncReadMarks(*FDatabase).value(QStringLiteral("1_1")).Writes, counted);
     EXPECT_FALSE(desk->Guard().Restoring());
   }
 }
@@ -679,15 +751,78 @@ TEST_F(SyncRestoreTest, TheJointRestoresWaitIsOneForEveryStartAndEveryPC) {
   refused(*desk);
   refused(*other);
   EXPECT_EQ(kept(), began);
-  // The minute passes on the site's clock: the wait began a minute and a second ago.
-  FDatabase->ExecSQL(
-      QStringLiteral("UPDATE setting SET value=CONCAT(SUBSTRING_INDEX(value,';',1),';',"
-                     "SUBSTRING_INDEX(value,';',-1)-61000) WHERE section='SyncWait'"));
+  // The minute passes on the site's clock.
+  WaitOver();
   const int first = other->Save(0, QStringLiteral("夜B"));
   EXPECT_GT(first, 3);
   EXPECT_EQ(desk->Save(0, QStringLiteral("夜A")), first + 1);
   EXPECT_FALSE(desk->Guard().Restoring());
   EXPECT_FALSE(other->Guard().Restoring());
+}
+
+// Site A and the central restored together while site B, which holds A's day, is closed:
+// after the wait A numbers past everything it sent before the restore, says which shop has not
+// been heard from, and once B opens again every entry, visit and customer of A's day is back on
+// every side, under its own number, and the tables are the same everywhere.
+TEST_F(SyncRestoreTest, AJointRestoreWithTheOtherShopClosedLosesNothingItHolds) {
+  const QStringList tables{"cash", "customer", "slip"};
+  Settings(tables.join(QLatin1Char(',')));
+  SetRestoreWait(FSettingFile, 1);
+  AddSiteB();
+  auto desk = OpenDesk();
+  for (int i = 1; i <= 2; ++i) {
+    desk->Save(0, QStringLiteral("朝%1").arg(i));
+    desk->SaveVisit(QStringLiteral("朝%1").arg(i));
+  }
+  FSiteA.Start();
+  FSiteB.Start();
+  Backup(*FDatabase, tables + QStringList{"setting"});
+  Backup(*FCentral, tables + QStringList{"setting"});
+  for (int i = 3; i <= 5; ++i) {
+    desk->Save(0, QStringLiteral("昼%1").arg(i));
+    desk->SaveVisit(QStringLiteral("昼%1").arg(i));
+  }
+  desk->Save(1, QStringLiteral("昼1"));
+  FSiteA.NextPass();
+  FSiteB.NextPass();
+  const QString cash = Cash(*FSiteBDatabase);
+  const QString slips = Slips(*FSiteBDatabase);
+  const QString customers = Customers(*FSiteBDatabase);
+  ASSERT_EQ(cash, QStringLiteral("1:昼1,2:朝2,3:昼3,4:昼4,5:昼5"));
+  FSiteA.Thread.reset();
+  FSiteB.Thread.reset();
+  Restore(*FDatabase, tables + QStringList{"setting"});
+  Restore(*FCentral, tables + QStringList{"setting"});
+
+  EXPECT_THROW(desk->Save(0, QStringLiteral("夜")), EDatabaseError);
+  WaitOver();
+  const int entry = desk->Save(0, QStringLiteral("夜1"));
+  const int visit = desk->SaveVisit(QStringLiteral("夜1"));
+  EXPECT_EQ(entry, 6);
+  EXPECT_EQ(visit, 6);
+  ASSERT_FALSE(desk->Notices.isEmpty());
+  const QString told = desk->Notices.join(QLatin1Char('\n'));
+  EXPECT_TRUE(told.contains(QStringLiteral("1_2"))) << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("見つからなかった"))) << told.toStdString();
+  FSiteA.Start();
+  // B opens again.
+  FSiteB.Start();
+  FSiteA.NextPass();
+  FSiteB.NextPass();
+  FSiteA.NextPass();
+  for (TDatabase* database : {FCentral.get(), FDatabase.get(), FSiteBDatabase.get()}) {
+    SCOPED_TRACE(database->Params().Database.toStdString());
+    EXPECT_EQ(Cash(*database), cash + QStringLiteral(",6:夜1"));
+    EXPECT_TRUE(Slips(*database).startsWith(slips + QStringLiteral(",6:")))
+        << Slips(*database).toStdString();
+    EXPECT_TRUE(Customers(*database).startsWith(customers)) << Customers(*database).toStdString();
+    EXPECT_EQ(Checksums(*database, tables), Checksums(*FCentral, tables));
+  }
+  // B answered and A has its rows: the restore's notice is over.
+  EXPECT_EQ(Count(*FCentral, QStringLiteral("SELECT COUNT(*) FROM setting WHERE section IN "
+                                            "('SyncRestore','SyncHeard')")),
+            0);
+  EXPECT_FALSE(FSiteA.Said(QStringLiteral("SYNC_RESTORED")).isEmpty());
 }
 
 // Two companies' databases on one server: while a take-back holds site A's restore lock, the

@@ -381,6 +381,10 @@ void TSyncThread::Upload() {
 }
 
 void TSyncThread::Download() {
+  // Rows another site gave back after a joint restore carry older stamps than the rows read
+  // since: every table is compared.
+  if (FMarks->OwnRowsDue())
+    for (const QString& table : FTables) FCompared.remove(QStringLiteral("D:") + table);
   CopyTables(true);
   TakeBackGivenRows();
 }

@@ -7,7 +7,6 @@
 
 #include "databases/database.h"
 #include "databases/settings/localsettings.h"
-#include "lib/sqltext.h"
 
 namespace pelok {
 
@@ -184,7 +183,8 @@ TSyncRestoreNotices SyncReadRestoreNotices(TDatabase& ACentral) {
                                       std::pair{SyncHeardSection, &result.Heard}}) {
     const QHash<QString, QString> values = SyncReadSection(ACentral, section);
     for (auto value = values.constBegin(); value != values.constEnd(); ++value)
-      into->insert(value.key(), value.value().toLongLong());
+      // A notice of 0 has ended.
+      if (value.value().toLongLong() != 0) into->insert(value.key(), value.value().toLongLong());
   }
   return result;
 }
@@ -194,13 +194,8 @@ void SyncWriteRestoreNotice(TDatabase& ACentral, const QString& AUpdateKey, qint
 }
 
 void SyncEndRestoreNotice(TDatabase& ACentral, const QString& AUpdateKey) {
-  ACentral.ExecSQL(
-      QStringLiteral("DELETE FROM setting WHERE companyID=0 AND shopID=0 AND ((section=:NOTICES "
-                     "AND name=:KEY) OR (section=:HEARD AND name LIKE :ANSWERS))"),
-      {{QStringLiteral("NOTICES"), SyncRestoreSection},
-       {QStringLiteral("HEARD"), SyncHeardSection},
-       {QStringLiteral("KEY"), AUpdateKey},
-       {QStringLiteral("ANSWERS"), EscapeLikeWildcards(AUpdateKey) + QStringLiteral(" %")}});
+  // Ended, not deleted: the tool's user at the central deletes no setting row.
+  SyncWriteSection(ACentral, SyncRestoreSection, {{AUpdateKey, QStringLiteral("0")}});
 }
 
 void SyncWriteHeard(TDatabase& ACentral, const QString& ARestored, const QString& ASite,

@@ -81,7 +81,7 @@ struct TSyncRestoreNotices {
 };
 TSyncRestoreNotices SyncReadRestoreNotices(TDatabase& ACentral);
 void SyncWriteRestoreNotice(TDatabase& ACentral, const QString& AUpdateKey, qint64 ANotice);
-// The restored site has every row back: its notice and the answers go.
+// The restored site has every row back: its notice ends (its value 0).
 void SyncEndRestoreNotice(TDatabase& ACentral, const QString& AUpdateKey);
 void SyncWriteHeard(TDatabase& ACentral, const QString& ARestored, const QString& ASite,
                     qint64 ANotice);

@@ -819,8 +819,8 @@ TEST_F(SyncRestoreTest, AJointRestoreWithTheOtherShopClosedLosesNothingItHolds) 
     EXPECT_EQ(Checksums(*database, tables), Checksums(*FCentral, tables));
   }
   // B answered and A has its rows: the restore's notice is over.
-  EXPECT_EQ(Count(*FCentral, QStringLiteral("SELECT COUNT(*) FROM setting WHERE section IN "
-                                            "('SyncRestore','SyncHeard')")),
+  EXPECT_EQ(Count(*FCentral, QStringLiteral("SELECT COUNT(*) FROM setting WHERE "
+                                            "section='SyncRestore' AND value<>'0'")),
             0);
   EXPECT_FALSE(FSiteA.Said(QStringLiteral("SYNC_RESTORED")).isEmpty());
 }

@@ -220,6 +220,11 @@ void TSyncThread::Restore() {
       try {
         if (wait.Kept && !wait.Since) SyncEndWait(*FLocalDatabase, FUpdateKey);
         FSeenCount->Raise(FMarks->LocalWrites());
+        // A state file that kept no numbers yet learns them from the site in step, which
+        // holds every row it sent.
+        if (!FNumbersRead && FSeenCount->Numbers().isEmpty())
+          FSeenCount->RaiseNumbers(SyncReadNumbers(*FLocalDatabase, FTables, FUpdateKey));
+        FNumbersRead = true;
       } catch (const std::exception& E) {
         ReportMarksError(E);
       }

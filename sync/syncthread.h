@@ -182,8 +182,10 @@ class TSyncThread {
   // The highest numbers by series among the rows sent to the central and not yet kept in
   // the state file (syncnumbers.h).
   QHash<QString, qint64> FNumbersSent;
-  // The numbers of the state file were given to the site's database during this wait.
+  // The numbers of the state file were given to the site's database during this wait; the
+  // state file was given the site's numbers when it kept none.
   bool FNumbersKept = false;
+  bool FNumbersRead = false;
   // One pass per update key on each side; why a side's lock could not be asked this pass.
   std::unique_ptr<TSyncPassLock> FLocalLock;
   std::unique_ptr<TSyncPassLock> FRemoteLock;

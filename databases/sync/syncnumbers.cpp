@@ -72,6 +72,28 @@ void SyncNoteNumbers(const QString& ATable, const TQueryResult& ARows,
   }
 }
 
+QHash<QString, qint64> SyncReadNumbers(TDatabase& ALocal, const QStringList& ATables,
+                                       const QString& AUpdateKey) {
+  QHash<QString, qint64> result;
+  for (const TSyncNumberSeries& series : SyncNumberSeries()) {
+    const QString table = QLatin1String(series.Table);
+    if (!ATables.contains(table, Qt::CaseInsensitive)) continue;
+    const QString scope = series.Scope.join(QLatin1Char(','));
+    try {
+      const TQueryResult rows = ALocal.Select(
+          QStringLiteral("SELECT CONCAT_WS('.',%1),MAX(%2) FROM %3 WHERE updateKey=:KEY AND %2 "
+                         "IS NOT NULL GROUP BY %1")
+              .arg(scope, QLatin1String(series.Column), table),
+          {{QStringLiteral("KEY"), AUpdateKey}});
+      for (int row = 0; row < rows.RecordCount(); ++row)
+        result.insert(SyncNumberName(table, rows.Text(row, 0)), rows.Value(row, 1).toLongLong());
+    } catch (const std::exception&) {
+      // A table this database lacks holds no number.
+    }
+  }
+  return result;
+}
+
 void SyncRaiseNumberFloors(TDatabase& ALocal, const QHash<QString, qint64>& ANumbers) {
   // A statement takes 65,535 values: the floors go in groups.
   constexpr int groupRows = 1000;

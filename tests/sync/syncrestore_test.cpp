@@ -12,6 +12,7 @@
 #include "databases/pelokdatabase.h"
 #include "databases/settings/localsettings.h"
 #include "databases/sync/syncmarks.h"
+#include "databases/sync/syncnumbers.h"
 #include "databases/sync/syncrestoreguard.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
@@ -823,6 +824,41 @@ TEST_F(SyncRestoreTest, AJointRestoreWithTheOtherShopClosedLosesNothingItHolds) 
                                             "section='SyncRestore' AND value<>'0'")),
             0);
   EXPECT_FALSE(FSiteA.Said(QStringLiteral("SYNC_RESTORED")).isEmpty());
+}
+
+// The numbers a site sent, by the series they are drawn in (per shop, per customer), as the
+// state file keeps them and as floors of the site's database after a restore took their rows
+// back: the draws of each series go on past them, others as before, and no floor goes down.
+TEST_F(SyncRestoreTest, TheNumbersASiteSentHoldBackTheDrawsOfTheirSeries) {
+  Settings(QStringLiteral("cash,customer_payment"));
+  FDatabase->ExecSQL(QStringLiteral(
+      "INSERT INTO cash(companyID,shopID,cashID,updateKey) VALUES(1,1,4,'1_1'),(1,1,9,'1_1'),"
+      "(1,2,7,'1_1'),(1,1,30,'2_1');"
+      "INSERT INTO customer_payment(customerKey,paymentID,paymentKey,updateKey) VALUES"
+      "('C1',3,'P3','1_1'),('C1',5,'P5','1_1'),('C2',2,'P2','1_1')"));
+  const QHash<QString, qint64> sent{
+      {"cash:1.1", 9}, {"cash:1.2", 7}, {"customer_payment:C1", 5}, {"customer_payment:C2", 2}};
+  EXPECT_EQ(SyncReadNumbers(*FDatabase, {"cash", "customer_payment", "slip"}, "1_1"), sent);
+  TSyncSeenCount count(FSettingFile, FDatabaseName, QStringLiteral("1_1"));
+  count.Set(3);
+  count.RaiseNumbers(sent);
+  count.RaiseNumbers({{"cash:1.1", 2}});
+  EXPECT_EQ(count.Numbers(), sent);
+
+  FDatabase->ExecSQL(QStringLiteral("DELETE FROM cash; DELETE FROM customer_payment"));
+  SyncRaiseNumberFloors(*FDatabase, count.Numbers());
+  SyncRaiseNumberFloors(*FDatabase, {{"cash:1.1", 2}});
+  auto desk = OpenDesk();
+  TCashItem item;
+  item.SetShopKey(QStringLiteral("1_1"));
+  for (const auto& [shop, next] : {std::pair{1, 10}, std::pair{2, 8}, std::pair{3, 1}}) {
+    item.SetShopID(shop);
+    EXPECT_EQ(desk->Database().GetNewCashID(&item), next) << shop;
+  }
+  TPayment payment;
+  for (const auto& [customer, next] : {std::pair{"C1", 6}, std::pair{"C2", 3}, std::pair{"C3", 1}})
+    EXPECT_EQ(desk->Database().GetNewPaymentID(QString::fromLatin1(customer), payment), next)
+        << customer;
 }
 
 // Two companies' databases on one server: while a take-back holds site A's restore lock, the

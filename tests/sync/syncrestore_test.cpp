@@ -453,10 +453,79 @@ class SyncRestoreTest : public test::TSyncTest {
     FSiteA.Thread.reset();
   }
 
+  // Site A and the central restored together while site B, which holds A's day, is closed;
+  // AToolWaits: A's tool runs through the wait and ends it, else the front desk does.
+  void JointRestoreWithTheOtherShopClosed(bool AToolWaits);
+
   TSyncSite FSiteA;
   TSyncSite FSiteB;
   std::unique_ptr<TDatabase> FSiteBDatabase;
 };
+
+void SyncRestoreTest::JointRestoreWithTheOtherShopClosed(bool AToolWaits) {
+  const QStringList tables{"cash", "customer", "slip"};
+  Settings(tables.join(QLatin1Char(',')));
+  SetRestoreWait(FSettingFile, 1);
+  AddSiteB();
+  auto desk = OpenDesk();
+  for (int i = 1; i <= 2; ++i) {
+    desk->Save(0, QStringLiteral("朝%1").arg(i));
+    desk->SaveVisit(QStringLiteral("朝%1").arg(i));
+  }
+  FSiteA.Start();
+  FSiteB.Start();
+  Backup(*FDatabase, tables + QStringList{"setting"});
+  Backup(*FCentral, tables + QStringList{"setting"});
+  for (int i = 3; i <= 5; ++i) {
+    desk->Save(0, QStringLiteral("昼%1").arg(i));
+    desk->SaveVisit(QStringLiteral("昼%1").arg(i));
+  }
+  desk->Save(1, QStringLiteral("昼1"));
+  FSiteA.NextPass();
+  FSiteB.NextPass();
+  const QString cash = Cash(*FSiteBDatabase);
+  const QString slips = Slips(*FSiteBDatabase);
+  const QString customers = Customers(*FSiteBDatabase);
+  ASSERT_EQ(cash, QStringLiteral("1:昼1,2:朝2,3:昼3,4:昼4,5:昼5"));
+  FSiteA.Thread.reset();
+  FSiteB.Thread.reset();
+  Restore(*FDatabase, tables + QStringList{"setting"});
+  Restore(*FCentral, tables + QStringList{"setting"});
+
+  // The wait ends at the front desk, or at A's tool, which ran through it.
+  if (AToolWaits) FSiteA.Start();
+  EXPECT_THROW(desk->Save(0, QStringLiteral("夜")), EDatabaseError);
+  WaitOver();
+  if (AToolWaits) FSiteA.NextPass();
+  const int entry = desk->Save(0, QStringLiteral("夜1"));
+  const int visit = desk->SaveVisit(QStringLiteral("夜1"));
+  EXPECT_EQ(entry, 6);
+  EXPECT_EQ(visit, 6);
+  const QString told = (AToolWaits ? FSiteA.Said(QStringLiteral("SYNC_RESTORED")) : desk->Notices)
+                           .join(QLatin1Char('\n'));
+  EXPECT_TRUE(told.contains(QStringLiteral("1_2"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("同期サーバにありません"))) << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("見つからなかった"))) << told.toStdString();
+  if (!AToolWaits) FSiteA.Start();
+  // B opens again.
+  FSiteB.Start();
+  FSiteA.NextPass();
+  FSiteB.NextPass();
+  FSiteA.NextPass();
+  for (TDatabase* database : {FCentral.get(), FDatabase.get(), FSiteBDatabase.get()}) {
+    SCOPED_TRACE(database->Params().Database.toStdString());
+    EXPECT_EQ(Cash(*database), cash + QStringLiteral(",6:夜1"));
+    EXPECT_TRUE(Slips(*database).startsWith(slips + QStringLiteral(",6:")))
+        << Slips(*database).toStdString();
+    EXPECT_TRUE(Customers(*database).startsWith(customers)) << Customers(*database).toStdString();
+    EXPECT_EQ(Checksums(*database, tables), Checksums(*FCentral, tables));
+  }
+  // B answered and A has its rows: the restore's notice is over.
+  EXPECT_EQ(Count(*FCentral, QStringLiteral("SELECT COUNT(*) FROM setting WHERE "
+                                            "section='SyncRestore' AND value<>'0'")),
+            0);
+  EXPECT_FALSE(FSiteA.Said(QStringLiteral("SYNC_RESTORED")).isEmpty());
+}
 
 // Site A's database is restored from last night's backup while the central holds A's later
 // entries; A's workstation then saves new entries and re-saves older ones before the tool's
@@ -766,64 +835,12 @@ TEST_F(SyncRestoreTest, TheJointRestoresWaitIsOneForEveryStartAndEveryPC) {
 // been heard from, and once B opens again every entry, visit and customer of A's day is back on
 // every side, under its own number, and the tables are the same everywhere.
 TEST_F(SyncRestoreTest, AJointRestoreWithTheOtherShopClosedLosesNothingItHolds) {
-  const QStringList tables{"cash", "customer", "slip"};
-  Settings(tables.join(QLatin1Char(',')));
-  SetRestoreWait(FSettingFile, 1);
-  AddSiteB();
-  auto desk = OpenDesk();
-  for (int i = 1; i <= 2; ++i) {
-    desk->Save(0, QStringLiteral("朝%1").arg(i));
-    desk->SaveVisit(QStringLiteral("朝%1").arg(i));
-  }
-  FSiteA.Start();
-  FSiteB.Start();
-  Backup(*FDatabase, tables + QStringList{"setting"});
-  Backup(*FCentral, tables + QStringList{"setting"});
-  for (int i = 3; i <= 5; ++i) {
-    desk->Save(0, QStringLiteral("昼%1").arg(i));
-    desk->SaveVisit(QStringLiteral("昼%1").arg(i));
-  }
-  desk->Save(1, QStringLiteral("昼1"));
-  FSiteA.NextPass();
-  FSiteB.NextPass();
-  const QString cash = Cash(*FSiteBDatabase);
-  const QString slips = Slips(*FSiteBDatabase);
-  const QString customers = Customers(*FSiteBDatabase);
-  ASSERT_EQ(cash, QStringLiteral("1:昼1,2:朝2,3:昼3,4:昼4,5:昼5"));
-  FSiteA.Thread.reset();
-  FSiteB.Thread.reset();
-  Restore(*FDatabase, tables + QStringList{"setting"});
-  Restore(*FCentral, tables + QStringList{"setting"});
+  JointRestoreWithTheOtherShopClosed(false);
+}
 
-  EXPECT_THROW(desk->Save(0, QStringLiteral("夜")), EDatabaseError);
-  WaitOver();
-  const int entry = desk->Save(0, QStringLiteral("夜1"));
-  const int visit = desk->SaveVisit(QStringLiteral("夜1"));
-  EXPECT_EQ(entry, 6);
-  EXPECT_EQ(visit, 6);
-  ASSERT_FALSE(desk->Notices.isEmpty());
-  const QString told = desk->Notices.join(QLatin1Char('\n'));
-  EXPECT_TRUE(told.contains(QStringLiteral("1_2"))) << told.toStdString();
-  EXPECT_FALSE(told.contains(QStringLiteral("見つからなかった"))) << told.toStdString();
-  FSiteA.Start();
-  // B opens again.
-  FSiteB.Start();
-  FSiteA.NextPass();
-  FSiteB.NextPass();
-  FSiteA.NextPass();
-  for (TDatabase* database : {FCentral.get(), FDatabase.get(), FSiteBDatabase.get()}) {
-    SCOPED_TRACE(database->Params().Database.toStdString());
-    EXPECT_EQ(Cash(*database), cash + QStringLiteral(",6:夜1"));
-    EXPECT_TRUE(Slips(*database).startsWith(slips + QStringLiteral(",6:")))
-        << Slips(*database).toStdString();
-    EXPECT_TRUE(Customers(*database).startsWith(customers)) << Customers(*database).toStdString();
-    EXPECT_EQ(Checksums(*database, tables), Checksums(*FCentral, tables));
-  }
-  // B answered and A has its rows: the restore's notice is over.
-  EXPECT_EQ(Count(*FCentral, QStringLiteral("SELECT COUNT(*) FROM setting WHERE "
-                                            "section='SyncRestore' AND value<>'0'")),
-            0);
-  EXPECT_FALSE(FSiteA.Said(QStringLiteral("SYNC_RESTORED")).isEmpty());
+// The same with A's tool running through the wait: it ends the wait and says so.
+TEST_F(SyncRestoreTest, AJointRestoreThatTheToolEndsLosesNothingTheClosedShopHolds) {
+  JointRestoreWithTheOtherShopClosed(true);
 }
 
 // The numbers a site sent, by the series they are drawn in (per shop, per customer), as the

@@ -481,6 +481,9 @@ void SyncRestoreTest::JointRestoreWithTheOtherShopClosed(bool AToolWaits) {
     desk->SaveVisit(QStringLiteral("昼%1").arg(i));
   }
   desk->Save(1, QStringLiteral("昼1"));
+  // The change is made later in the day than the entry: a stamp of another second.
+  FDatabase->ExecSQL(
+      QStringLiteral("UPDATE cash SET updateTime=updateTime+INTERVAL 1 MINUTE WHERE cashID=1"));
   FSiteA.NextPass();
   FSiteB.NextPass();
   const QString cash = Cash(*FSiteBDatabase);

@@ -3,8 +3,9 @@
 // the rows, in rows of the table setting held for no company and without stamps, so that no
 // copy reads them and each side keeps its own. Here are the mark's row and its format, what a
 // site last saw of the central's marks, the count of the site as the programs of a PC last saw
-// it (a file no restore takes back), and the names of the tool's server locks. What the marks
-// tell and what is done then is syncmarks.h.
+// it (a file no restore takes back), the start of a joint restore's wait and its notice at the
+// central, and the names of the tool's server locks. What the marks tell and what is done then
+// is syncmarks.h.
 
 #include <QHash>
 #include <QString>

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "databases/database.h"
 #include "lib/contacts.h"
@@ -434,6 +435,10 @@ class TCommonDatabase : public TDatabase {
   QString ReadSettingRow(int ACompanyID, int AShopID, const QString& ASection, const QString& AName,
                          bool& AFound);
   int DrawLocked(const TNumberDraw& ADraw);
+  // The draw's statement; it reads the floors a restore keeps (syncnumbers.h) where the
+  // database has the table that holds them, asked once.
+  QString DrawStatement(const TNumberDraw& ADraw, bool ALocking);
+  std::optional<bool> FNumberFloors;
   // The ID of the unread notice of the same company, shop, kind and target; 0 when none.
   int FindSingleNotification(const TNotification& ANotification);
   QString ComposeCashItemSQL(const TCashItem& AItem) const;

@@ -9,6 +9,7 @@
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
 #include "databases/databaseerrors.h"
+#include "databases/sync/syncnumbers.h"
 #include "databases/transactionscope.h"
 #include "lib/cashitems.h"
 #include "lib/clock.h"
@@ -23,20 +24,6 @@ const int NumberLockSeconds = 30;
 
 const QString NumberLockRefused = QStringLiteral(
     "他の端末が保存中のため番号を決められませんでした。しばらくしてからもう一度保存してください");
-
-// Under REPEATABLE READ a plain read inside a transaction sees the snapshot of its first
-// read, so a number another workstation committed since would be drawn again and its row
-// overwritten. A locking read sees the latest committed rows; the program's other reads
-// keep their snapshot.
-QString DrawStatement(const TNumberDraw& ADraw, bool ALocking) {
-  CheckSqlIdentifier(ADraw.Table, QStringLiteral("テーブル名"));
-  CheckSqlIdentifier(ADraw.Column, QStringLiteral("列名"));
-  QString sql =
-      QStringLiteral("SELECT COALESCE(MAX(%1),0)+1 FROM %2").arg(ADraw.Column, ADraw.Table);
-  if (!ADraw.Where.isEmpty()) sql += QStringLiteral(" WHERE ") + ADraw.Where;
-  if (ALocking) sql += QStringLiteral(" LOCK IN SHARE MODE");
-  return sql;
-}
 
 // Calls AGiveBack when the scope it guards ends by an exception.
 class TGiveBackOnFailure {
@@ -55,6 +42,25 @@ class TGiveBackOnFailure {
 };
 
 }  // namespace
+
+// Under REPEATABLE READ a plain read inside a transaction sees the snapshot of its first
+// read, so a number another workstation committed since would be drawn again and its row
+// overwritten. A locking read sees the latest committed rows; the program's other reads
+// keep their snapshot.
+QString TCommonDatabase::DrawStatement(const TNumberDraw& ADraw, bool ALocking) {
+  CheckSqlIdentifier(ADraw.Table, QStringLiteral("テーブル名"));
+  CheckSqlIdentifier(ADraw.Column, QStringLiteral("列名"));
+  if (!FNumberFloors)
+    FNumberFloors = !Select(QStringLiteral("SHOW TABLES LIKE 'setting'")).IsEmpty();
+  // A floor kept after a restore holds back numbers another site may still hold.
+  const QString floor =
+      *FNumberFloors ? SyncNumberFloorSql(ADraw.Table, ADraw.Scope) : QStringLiteral("NULL");
+  QString sql = QStringLiteral("SELECT GREATEST(COALESCE(MAX(%1),0),COALESCE(%3,0))+1 FROM %2")
+                    .arg(ADraw.Column, ADraw.Table, floor);
+  if (!ADraw.Where.isEmpty()) sql += QStringLiteral(" WHERE ") + ADraw.Where;
+  if (ALocking) sql += QStringLiteral(" LOCK IN SHARE MODE");
+  return sql;
+}
 
 QString TCommonDatabase::NumberLockName(const QString& ATable, const QString& AScope) const {
   // Locks are server-wide: the database's name keeps two companies apart. The server

@@ -10,6 +10,7 @@
 #include "databases/databaseerrors.h"
 #include "databases/settings/localsettings.h"
 #include "databases/sync/syncmarks.h"
+#include "databases/sync/syncnumbers.h"
 #include "databases/sync/syncpasslock.h"
 #include "databases/sync/syncpipe.h"
 #include "databases/sync/syncstorage.h"
@@ -165,7 +166,19 @@ void TSyncThread::ReadMarks() {
     FPassClock.SetServerNow(SyncServerNow(*FLocalDatabase));
     const TSyncMark local = SyncReadMarks(*FLocalDatabase).value(FUpdateKey);
     const QHash<QString, qint64> seen = SyncReadSeenMarks(*FLocalDatabase);
-    FMarks->MarksRead(local, SyncReadMarks(*FRemoteDatabase), seen);
+    QHash<QString, TSyncMark> central = SyncReadMarks(*FRemoteDatabase);
+    // A site that uploads is counted at the central from its first pass, before its first
+    // write (no count): a site restored with the central then knows to wait for its answer.
+    // A central that refuses it now is asked again at the next pass.
+    if (!central.contains(FUpdateKey) && (FActions.load() & SyncActionUpload)) {
+      try {
+        SyncWriteMark(*FRemoteDatabase, FUpdateKey, TSyncMark());
+        central.insert(FUpdateKey, TSyncMark());
+      } catch (const std::exception& E) {
+        FRightsRefused = FRightsRefused || SyncRightsRefused(E);
+      }
+    }
+    FMarks->MarksRead(local, central, seen, SyncReadRestoreNotices(*FRemoteDatabase));
   } catch (const std::exception& E) {
     FMarks->MarksUnread(ErrorText(E));
   }
@@ -180,18 +193,39 @@ void TSyncThread::Restore() {
   // Asked again at every pass, on the counts the main program decides on: it may have taken
   // the rows back meanwhile.
   std::optional<qint64> pc;
+  TSyncWaitReads wait;
+  TSyncRestoreDecision decision;
   try {
     pc = FSeenCount->Read();
+    wait = SyncReadWait(*FLocalDatabase, FUpdateKey, FMarks->LocalWrites());
+    decision = FMarks->RestoreDecision(pc, wait);
+    if (decision.WaitBegins) {
+      SyncKeepWait(*FLocalDatabase, FUpdateKey, FMarks->LocalWrites(), wait.NowMS);
+      // The other sites answer once they gave back what they hold.
+      SyncWriteRestoreNotice(*FRemoteDatabase, FUpdateKey, wait.NowMS);
+    }
+    // While the site waits for the other sites its database learns the numbers this PC sent,
+    // so that whichever program ends the wait numbers past them.
+    if (decision.Step == rsWaiting && !FNumbersKept) {
+      SyncRaiseNumberFloors(*FLocalDatabase, FSeenCount->Numbers());
+      FNumbersKept = true;
+    }
   } catch (const std::exception& E) {
     return ReportMarksError(E);
   }
-  const TSyncRestoreDecision decision = FMarks->RestoreDecision(pc, FClock.elapsed());
   const int n = static_cast<int>(FTables.size());
   TSyncTablesInProgress& tables = FMarks->TakingBack();
   switch (decision.Step) {
     case rsInStep:
+      FNumbersKept = false;
       try {
+        if (wait.Kept && !wait.Since) SyncEndWait(*FLocalDatabase, FUpdateKey);
         FSeenCount->Raise(FMarks->LocalWrites());
+        // A state file that kept no numbers yet learns them from the site in step, which
+        // holds every row it sent.
+        if (!FNumbersRead && FSeenCount->Numbers().isEmpty())
+          FSeenCount->RaiseNumbers(SyncReadNumbers(*FLocalDatabase, FTables, FUpdateKey));
+        FNumbersRead = true;
       } catch (const std::exception& E) {
         ReportMarksError(E);
       }
@@ -220,6 +254,7 @@ void TSyncThread::Restore() {
   }
   if (result.Outcome != tbDone) return;
   FMarks->Restored(result.Mark);
+  FNumbersKept = false;
   // Nothing came back (the main program took the rows back while this pass decided, and told
   // its user) and nothing is lost: nothing to say.
   if (result.Rows <= 0 && result.Lost <= 0) return;
@@ -231,7 +266,7 @@ void TSyncThread::Restore() {
               .arg(result.Rows);
   if (result.Lost > 0)
     msg += (msg.isEmpty() ? QString() : QStringLiteral("。")) +
-           SyncLostText(FSeenCount->FileName(), result.Lost);
+           SyncLostText(FSeenCount->FileName(), result.Lost, FMarks->Unheard());
   Report(sstRestored, msg, QString::number(result.Rows), 0, 0);
 }
 
@@ -274,6 +309,13 @@ void TSyncThread::GiveBack() {
     return ReportMarksError(E);
   }
   FMarks->CentralRaised(raise);
+  try {
+    for (auto notice = FMarks->Answering().constBegin(); notice != FMarks->Answering().constEnd();
+         ++notice)
+      SyncWriteHeard(*FRemoteDatabase, notice.key(), FUpdateKey, notice.value());
+  } catch (const std::exception& E) {
+    ReportMarksError(E);
+  }
   Report(sstGivenBack, QStringLiteral("同期サーバへこのPCのデータを%1件戻しました").arg(given),
          QString::number(given), 0, 0);
 }
@@ -309,10 +351,55 @@ void TSyncThread::Upload() {
   FMarks->UploadStarts();
   CopyTables(false);
   WriteMarks();
+  // The numbers sent, kept where no restore of the database takes them back.
+  if (FNumbersSent.isEmpty()) return;
+  try {
+    FSeenCount->RaiseNumbers(FNumbersSent);
+    FNumbersSent.clear();
+  } catch (const std::exception& E) {
+    ReportMarksError(E);
+  }
 }
 
 void TSyncThread::Download() {
+  // Rows another site gave back after a joint restore carry older stamps than the rows read
+  // since: every table is compared.
+  if (FMarks->OwnRowsDue())
+    for (const QString& table : FTables) FCompared.remove(QStringLiteral("D:") + table);
   CopyTables(true);
+  TakeBackGivenRows();
+}
+
+void TSyncThread::TakeBackGivenRows() {
+  if (!FMarks->OwnRowsDue()) return;
+  const int n = static_cast<int>(FTables.size());
+  qint64 taken = 0;
+  bool whole = true;
+  for (const QString& table : FTables) {
+    try {
+      QList<TSyncFailure> failures;
+      taken += SyncTakeBackNewer(*FRemoteDatabase, *FLocalDatabase, table, FUpdateKey, failures);
+      for (const TSyncFailure& failure : failures)
+        Report(sstTableError, table, failure.Text(), n, 0);
+      whole = whole && failures.isEmpty();
+    } catch (const std::exception& E) {
+      Report(sstTableError, table, ErrorText(E), n, 0);
+      whole = false;
+    }
+  }
+  if (taken > 0)
+    Report(sstRestored,
+           QStringLiteral("他の店舗が同期サーバへ戻したこのPCのデータを%1件戻しました").arg(taken),
+           QString::number(taken), 0, 0);
+  if (!whole) return;
+  FMarks->OwnRowsRead();
+  if (!FMarks->NoticeEnds()) return;
+  try {
+    SyncEndRestoreNotice(*FRemoteDatabase, FUpdateKey);
+    FMarks->NoticeEnded();
+  } catch (const std::exception& E) {
+    ReportMarksError(E);
+  }
 }
 
 void TSyncThread::TakeLateMarks() {
@@ -514,15 +601,19 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
                                : own.first().second;
       from = FPassClock.UploadFrom(ATable, newest);
     }
+    // The site's own rows replace their copies whatever the stamps, except while other sites
+    // may still give back rows it lost in a joint restore: then only newer ones go up.
+    const TSyncRule ownRule = !ADownload && FMarks->RecoveringLost() ? srNewestStamp : srSiteOwns;
     // A first copy: the destination holds no row of those the direction copies, so the
     // read starts from the beginning and the writes need not read the destination first.
     const bool fresh = ADownload ? stamps.isEmpty() : from == 0;
     // A block written, here or on the pipe's writing thread: it touches the destination and
     // what it is given, nothing of the engine's.
     const auto writeBlock = [&](const TQueryResult& ARows, bool AOrdered, TSyncWritten& AResult) {
-      AResult.Counts = SyncWriteRows(destination, target, ARows, AResult.Failures, srSiteOwns,
-                                     fresh && AOrdered);
+      AResult.Counts =
+          SyncWriteRows(destination, target, ARows, AResult.Failures, ownRule, fresh && AOrdered);
       if (ADownload || AResult.Counts.Written() == 0) return;
+      SyncNoteNumbers(ATable, ARows, AResult.Numbers);
       const int column = ARows.FieldIndex(QStringLiteral("updateTime"));
       for (int row = 0; row < ARows.RecordCount(); ++row)
         if (!ARows.IsNull(row, column)) {
@@ -539,6 +630,10 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
       failures += AWritten.Failures;
       if (ADownload || AWritten.Counts.Written() == 0) return;
       FMarks->UploadWrote(AWritten.Oldest, AOrdered, newest);
+      for (auto number = AWritten.Numbers.constBegin(); number != AWritten.Numbers.constEnd();
+           ++number)
+        if (number.value() > FNumbersSent.value(number.key(), 0))
+          FNumbersSent.insert(number.key(), number.value());
     };
     const auto byKeys = [&](const QList<QStringList>& AKeys) {
       TSyncWritten written;
@@ -580,9 +675,9 @@ TSyncCounts TSyncThread::CopyTable(const QString& ATable, bool ADownload,
       FCompared.insert(tableKey, copyStart);
     } else if (compare) {
       if (plan)
-        SyncCompareRows(source, destination, *plan, FUpdateKey, !ADownload, byKeys);
+        SyncCompareRows(source, destination, *plan, FUpdateKey, !ADownload, byKeys, ownRule);
       else
-        SyncCompareRows(source, destination, target, FUpdateKey, !ADownload, byKeys);
+        SyncCompareRows(source, destination, target, FUpdateKey, !ADownload, byKeys, ownRule);
       FCompared.insert(tableKey, FClock.elapsed());
     }
   } catch (...) {

@@ -115,6 +115,9 @@ class TSyncThread {
   void Restore();
   // Gives the central that went back the rows it lacks or holds older (syncmarks.h).
   void GiveBack();
+  // After a joint restore that ended with writes found nowhere: the site's own rows that
+  // other sites gave back to the central since come down (syncmarks.h).
+  void TakeBackGivenRows();
   // What this site saw of the central's marks, raised to this pass's.
   void KeepSeenMarks();
   // After an upload that wrote rows: raises the marks.
@@ -177,6 +180,13 @@ class TSyncThread {
   // the site's own count as the programs of this PC last saw it.
   std::unique_ptr<TSyncMarkState> FMarks;
   std::unique_ptr<TSyncSeenCount> FSeenCount;
+  // The highest numbers by series among the rows sent to the central and not yet kept in
+  // the state file (syncnumbers.h).
+  QHash<QString, qint64> FNumbersSent;
+  // The numbers of the state file were given to the site's database during this wait; the
+  // state file was given the site's numbers when it kept none.
+  bool FNumbersKept = false;
+  bool FNumbersRead = false;
   // One pass per update key on each side; why a side's lock could not be asked this pass.
   std::unique_ptr<TSyncPassLock> FLocalLock;
   std::unique_ptr<TSyncPassLock> FRemoteLock;

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QStringList>
+#include <utility>
 
 #include "databases/database.h"
 #include "databases/settings/localsettings.h"
@@ -14,6 +15,11 @@ namespace {
 // The sections of the setting rows: the marks, and what a site last saw of the central's.
 const QString SyncMarkSection = QStringLiteral("SyncMark");
 const QString SyncSeenSection = QStringLiteral("SyncSeen");
+// The section of the site's setting rows that holds when a restore's wait began.
+const QString SyncWaitSection = QStringLiteral("SyncWait");
+// The sections of the central's rows of a joint restore: the notices and the answers.
+const QString SyncRestoreSection = QStringLiteral("SyncRestore");
+const QString SyncHeardSection = QStringLiteral("SyncHeard");
 // The section of the state file that holds the site's count as this PC last saw it.
 const QString SyncStateSection = QStringLiteral("SyncState");
 
@@ -107,6 +113,97 @@ void SyncWriteSeenMarks(TDatabase& ALocal, const QHash<QString, qint64>& ASeen) 
   SyncWriteSection(ALocal, SyncSeenSection, values);
 }
 
+TSyncWaitReads SyncReadWait(TDatabase& ALocal, const QString& AUpdateKey, qint64 ASite) {
+  const TQueryResult rows = ALocal.Select(
+      QStringLiteral("SELECT (SELECT value FROM setting WHERE companyID=0 AND shopID=0 AND "
+                     "section=:SECTION AND name=:KEY),ROUND(UNIX_TIMESTAMP(NOW(3))*1000)"),
+      {{QStringLiteral("SECTION"), SyncWaitSection}, {QStringLiteral("KEY"), AUpdateKey}});
+  TSyncWaitReads result;
+  if (rows.IsEmpty()) return result;
+  result.NowMS = rows.Value(0, 1).toLongLong();
+  if (rows.IsNull(0, 0)) return result;
+  result.Kept = true;
+  const QStringList parts = rows.Text(0, 0).split(QLatin1Char(';'));
+  if (parts.size() == 2 && parts[0].toLongLong() == ASite) result.Since = parts[1].toLongLong();
+  return result;
+}
+
+void SyncKeepWait(TDatabase& ALocal, const QString& AUpdateKey, qint64 ASite, qint64 ASinceMS) {
+  // Two programs that see the wait begin at once: the row written first stays.
+  ALocal.ExecSQL(
+      QStringLiteral("INSERT INTO setting(companyID,shopID,section,name,value) VALUES(0,0,"
+                     ":SECTION,:KEY,:VALUE) ON DUPLICATE KEY UPDATE value=IF(value LIKE :SITE,"
+                     "value,VALUES(value))"),
+      {{QStringLiteral("SECTION"), SyncWaitSection},
+       {QStringLiteral("KEY"), AUpdateKey},
+       {QStringLiteral("VALUE"), QStringLiteral("%1;%2").arg(ASite).arg(ASinceMS)},
+       {QStringLiteral("SITE"), QStringLiteral("%1;%").arg(ASite)}});
+}
+
+void SyncEndWait(TDatabase& ALocal, const QString& AUpdateKey, bool ALost, qint64 AOverSite) {
+  const TSqlParams params{{QStringLiteral("SECTION"), SyncWaitSection},
+                          {QStringLiteral("KEY"), AUpdateKey},
+                          {QStringLiteral("SITE"), QString::number(AOverSite)}};
+  const QString where =
+      QStringLiteral(" WHERE companyID=0 AND shopID=0 AND section=:SECTION AND name=:KEY");
+  if (ALost)
+    ALocal.ExecSQL(QStringLiteral("UPDATE setting SET value=CONCAT(:SITE,';',"
+                                  "SUBSTRING_INDEX(value,';',-1))") +
+                       where,
+                   params);
+  else
+    ALocal.ExecSQL(QStringLiteral("DELETE FROM setting") + where, params);
+}
+
+QStringList TSyncRestoreNotices::Unheard(const QString& ARestored,
+                                         const QHash<QString, TSyncMark>& AMarks) const {
+  QStringList result;
+  if (!Notices.contains(ARestored)) return result;
+  const qint64 notice = Notices.value(ARestored);
+  for (auto mark = AMarks.constBegin(); mark != AMarks.constEnd(); ++mark)
+    if (mark.key() != ARestored &&
+        Heard.value(ARestored + QLatin1Char(' ') + mark.key(), -1) != notice)
+      result << mark.key();
+  result.sort();
+  return result;
+}
+
+QHash<QString, qint64> TSyncRestoreNotices::Owed(const QString& ASite) const {
+  QHash<QString, qint64> result;
+  for (auto notice = Notices.constBegin(); notice != Notices.constEnd(); ++notice)
+    if (notice.key() != ASite &&
+        Heard.value(notice.key() + QLatin1Char(' ') + ASite, -1) != notice.value())
+      result.insert(notice.key(), notice.value());
+  return result;
+}
+
+TSyncRestoreNotices SyncReadRestoreNotices(TDatabase& ACentral) {
+  TSyncRestoreNotices result;
+  for (const auto& [section, into] : {std::pair{SyncRestoreSection, &result.Notices},
+                                      std::pair{SyncHeardSection, &result.Heard}}) {
+    const QHash<QString, QString> values = SyncReadSection(ACentral, section);
+    for (auto value = values.constBegin(); value != values.constEnd(); ++value)
+      // A notice of 0 has ended.
+      if (value.value().toLongLong() != 0) into->insert(value.key(), value.value().toLongLong());
+  }
+  return result;
+}
+
+void SyncWriteRestoreNotice(TDatabase& ACentral, const QString& AUpdateKey, qint64 ANotice) {
+  SyncWriteSection(ACentral, SyncRestoreSection, {{AUpdateKey, QString::number(ANotice)}});
+}
+
+void SyncEndRestoreNotice(TDatabase& ACentral, const QString& AUpdateKey) {
+  // Ended, not deleted: the tool's user at the central deletes no setting row.
+  SyncWriteSection(ACentral, SyncRestoreSection, {{AUpdateKey, QStringLiteral("0")}});
+}
+
+void SyncWriteHeard(TDatabase& ACentral, const QString& ARestored, const QString& ASite,
+                    qint64 ANotice) {
+  SyncWriteSection(ACentral, SyncHeardSection,
+                   {{ARestored + QLatin1Char(' ') + ASite, QString::number(ANotice)}});
+}
+
 QString SyncPassLockName(const QString& ADatabase, const QString& AUpdateKey) {
   return SyncLockName(ADatabase, AUpdateKey);
 }
@@ -152,8 +249,40 @@ void TSyncSeenCount::Raise(qint64 AWrites) {
 }
 
 void TSyncSeenCount::Set(qint64 AWrites) {
+  // Another database's or key's numbers go with its count.
+  if (FFile->ReadString(SyncStateSection, QStringLiteral("Of"), QString()) != FOf)
+    FFile->DeleteKey(SyncStateSection, QStringLiteral("Numbers"));
   FFile->WriteString(SyncStateSection, QStringLiteral("Of"), FOf);
   FFile->WriteString(SyncStateSection, QStringLiteral("Writes"), QString::number(AWrites));
+}
+
+QHash<QString, qint64> TSyncSeenCount::Numbers() const {
+  QHash<QString, qint64> result;
+  if (FFile->ReadString(SyncStateSection, QStringLiteral("Of"), QString()) != FOf) return result;
+  // "name=number;name=number": the names are the program's own (table:scope).
+  const QString text = FFile->ReadString(SyncStateSection, QStringLiteral("Numbers"), QString());
+  for (const QString& item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const qsizetype at = item.lastIndexOf(QLatin1Char('='));
+    if (at > 0) result.insert(item.left(at), item.mid(at + 1).toLongLong());
+  }
+  return result;
+}
+
+void TSyncSeenCount::RaiseNumbers(const QHash<QString, qint64>& ANumbers) {
+  if (!Read()) return;
+  QHash<QString, qint64> numbers = Numbers();
+  bool raised = false;
+  for (auto number = ANumbers.constBegin(); number != ANumbers.constEnd(); ++number)
+    if (number.value() > numbers.value(number.key(), 0)) {
+      numbers.insert(number.key(), number.value());
+      raised = true;
+    }
+  if (!raised) return;
+  QStringList items;
+  for (auto number = numbers.constBegin(); number != numbers.constEnd(); ++number)
+    items << number.key() + QLatin1Char('=') + QString::number(number.value());
+  items.sort();
+  FFile->WriteString(SyncStateSection, QStringLiteral("Numbers"), items.join(QLatin1Char(';')));
 }
 
 QString TSyncSeenCount::FileName() const {

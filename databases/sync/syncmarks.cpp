@@ -119,16 +119,17 @@ TSyncRestoreDecision TSyncRestoreWatch::Choose(const TSyncRestoreReads& AReads) 
   }
   if (!Restoring()) FTables.Begin(FTableNames);
   if (central >= pc) {
-    FShortSince.reset();
     result.Step = rsTakeBack;
     result.Target = central;
+    result.Settled = central;
     return result;
   }
   // The central went back too: the other sites give the rows back to it and raise its count
   // of this site. A count that nothing raises (no other site held the rows, or the state
   // file counts what this database never held) is waited for a while only.
-  if (!FShortSince) FShortSince = AReads.NowMS;
-  const qint64 waited = AReads.NowMS - *FShortSince;
+  result.WaitBegins = !AReads.WaitSince;
+  // A server clock set back since the wait began counts as no time waited.
+  const qint64 waited = std::max<qint64>(0, AReads.NowMS - AReads.WaitSince.value_or(AReads.NowMS));
   if (waited < FWaitMS) {
     result.Step = rsWaiting;
     result.WaitLeftMS = FWaitMS - waited;
@@ -141,12 +142,12 @@ TSyncRestoreDecision TSyncRestoreWatch::Choose(const TSyncRestoreReads& AReads) 
   result.Step = central >= AReads.Site ? rsTakeBack : rsPcAhead;
   result.Target = std::max(central, AReads.Site);
   result.Lost = pc - result.Target;
+  result.Settled = pc;
   return result;
 }
 
 void TSyncRestoreWatch::End() {
   FTables.End();
-  FShortSince.reset();
 }
 
 TSyncMarkState::TSyncMarkState(const QString& AUpdateKey, const QStringList& ATables,
@@ -154,11 +155,13 @@ TSyncMarkState::TSyncMarkState(const QString& AUpdateKey, const QStringList& ATa
     : FUpdateKey(AUpdateKey), FTables(ATables), FRestore(ATables, ARestoreWaitMS) {}
 
 void TSyncMarkState::MarksRead(const TSyncMark& ALocal, const QHash<QString, TSyncMark>& ACentral,
-                               const QHash<QString, qint64>& ASeen) {
+                               const QHash<QString, qint64>& ASeen,
+                               const TSyncRestoreNotices& ANotices) {
   FMarksError.clear();
   FLocalMark = ALocal;
   FCentralMarks = ACentral;
   FSeen = ASeen;
+  FNotices = ANotices;
 }
 
 void TSyncMarkState::MarksUnread(const QString& AError) {
@@ -179,8 +182,10 @@ void TSyncMarkState::PassEnded() {
   }
 }
 
-TSyncRestoreDecision TSyncMarkState::RestoreDecision(std::optional<qint64> APc, qint64 ANowMS) {
-  return FRestore.Decide({FLocalMark.Writes, FCentralMarks.value(FUpdateKey).Writes, APc, ANowMS});
+TSyncRestoreDecision TSyncMarkState::RestoreDecision(std::optional<qint64> APc,
+                                                     const TSyncWaitReads& AWait) {
+  return FRestore.Decide(
+      {FLocalMark.Writes, FCentralMarks.value(FUpdateKey).Writes, APc, AWait.NowMS, AWait.Since});
 }
 
 void TSyncMarkState::Restored(const TSyncMark& AMark) {
@@ -197,8 +202,12 @@ bool TSyncMarkState::GiveBackDue(bool& ABegins) {
   if (!FMarksError.isEmpty()) return false;
   if (FGiveBack.Active()) return true;
   const QStringList behind = TSyncMarks::CentralBehind(FSeen, FCentralMarks);
-  if (behind.isEmpty()) return false;
+  // A site restored with the central after this site last saw it: its counts may have been
+  // raised again since, but rows of it this site holds may still be missing there.
+  const QHash<QString, qint64> owed = FNotices.Owed(FUpdateKey);
+  if (behind.isEmpty() && owed.isEmpty()) return false;
   FBehind = behind;
+  FAnswering = owed;
   FGiveBack.Begin(FTables);
   ABegins = true;
   return true;
@@ -219,6 +228,33 @@ void TSyncMarkState::CentralRaised(const QHash<QString, TSyncMark>& AMarks) {
   for (auto mark = AMarks.constBegin(); mark != AMarks.constEnd(); ++mark)
     FCentralMarks.insert(mark.key(), mark.value());
   FGiveBack.End();
+}
+
+bool TSyncMarkState::RecoveringLost() const {
+  return FMarksError.isEmpty() && !FRestore.Restoring() && FNotices.Notices.contains(FUpdateKey);
+}
+
+QStringList TSyncMarkState::Unheard() const {
+  return FNotices.Unheard(FUpdateKey, FCentralMarks);
+}
+
+bool TSyncMarkState::OwnRowsDue() const {
+  if (!RecoveringLost()) return false;
+  const QStringList unheard = Unheard();
+  return !FOwnRowsHeard || *FOwnRowsHeard != unheard;
+}
+
+void TSyncMarkState::OwnRowsRead() {
+  FOwnRowsHeard = Unheard();
+}
+
+bool TSyncMarkState::NoticeEnds() const {
+  return RecoveringLost() && FOwnRowsHeard && FOwnRowsHeard->isEmpty() && Unheard().isEmpty();
+}
+
+void TSyncMarkState::NoticeEnded() {
+  FNotices.Notices.remove(FUpdateKey);
+  FOwnRowsHeard.reset();
 }
 
 std::optional<QHash<QString, qint64>> TSyncMarkState::SeenToKeep() const {
@@ -299,13 +335,26 @@ QHash<QString, qint64> TSyncMarks::Raised(QHash<QString, qint64> ASeen,
   return ASeen;
 }
 
-QString SyncLostText(const QString& AStateFile, qint64 ALost) {
-  return QStringLiteral(
-             "バックアップの後にこのPCから同期サーバへ送ったデータのうち、同期サーバにも他のPCにも"
-             "見つからなかったものは戻せませんでした(最大%1回の同期分。このPCの同期の記録 %2 "
-             "による)。記録は今のデータに合わせました。")
-      .arg(ALost)
-      .arg(AStateFile);
+QString SyncLostText(const QString& AStateFile, qint64 ALost, const QStringList& AUnheard) {
+  const QString what =
+      QStringLiteral(
+          "バックアップの後にこのPCから同期サーバへ送ったデータのうち最大%1回の同期分"
+          "(このPCの同期の記録 %2 による)")
+          .arg(ALost)
+          .arg(AStateFile);
+  const QString numbers = QStringLiteral("それらの番号は使わず、その後の番号で保存します。");
+  if (AUnheard.isEmpty())
+    return what +
+           QStringLiteral(
+               "は、同期サーバにも、復元の後に同期した他の店舗にも見つからなかった"
+               "ため戻せませんでした。") +
+           numbers;
+  return what +
+         QStringLiteral(
+             "は同期サーバにありません。復元の後にまだ同期していない店舗(%1)が持って"
+             "いれば、その店舗が同期したときに戻ります。")
+             .arg(AUnheard.join(QStringLiteral("、"))) +
+         numbers;
 }
 
 void SyncTakeBack(TDatabase& ACentral, TDatabase& ALocal, const QStringList& ATables,
@@ -325,6 +374,12 @@ void SyncTakeBack(TDatabase& ACentral, TDatabase& ALocal, const QStringList& ATa
       AOnError(table, ErrorText(E));
     }
   }
+}
+
+qint64 SyncTakeBackNewer(TDatabase& ACentral, TDatabase& ALocal, const QString& ATable,
+                         const QString& AUpdateKey, QList<TSyncFailure>& AFailures) {
+  return SyncMarksCopyDifferent(ACentral, ALocal, SyncReadTable(ALocal, ATable), AUpdateKey, true,
+                                srNewestStamp, AFailures);
 }
 
 qint64 SyncGiveBack(TDatabase& ALocal, TDatabase& ACentral, const QString& ATable,

@@ -35,14 +35,21 @@
 //     counts are raised to what the site saw.
 // - A site and the central restored together.
 //     Seen: at the restored site, the central counts less than this PC saw; at the other
-//     sites, the central behind.
-//     Done: the other sites give back and raise the central's count of the restored site;
-//     the restored site numbers and uploads nothing until the central counts what this PC
-//     saw, or for SyncDatabase/RestoreWait minutes (10 unless set) since the restore was seen.
-//     Then it takes back what the central holds (unless the central counts less than the
-//     site); the writes still not counted (this PC's count less the site's) were found
-//     nowhere: the user is told their number at most and the state file's path, the file is
-//     set to what the site counts, and work goes on.
+//     sites, the central behind, or the restored site's notice unanswered.
+//     Done: the restored site leaves a notice at the central (TSyncRestoreNotices) and its
+//     database learns the highest numbers the tool of this PC sent (syncnumbers.h). The other
+//     sites give back, raise the central's count of the restored site and answer the notice.
+//     The restored site numbers and uploads nothing until the central counts what this PC
+//     saw, or for SyncDatabase/RestoreWait minutes (10 unless set) since a program of the
+//     site first saw the restore (kept in the site's database: one wait for every start and
+//     every PC). Then it takes back what the central holds (unless the central counts less
+//     than the site). The writes still not counted (this PC's count less the site's) are not
+//     at the central: the user is told their number at most, the state file's path and the
+//     sites not heard from since the restore, which may hold them. The site's numbers go on
+//     past every number sent, and its count past what this PC saw. While sites are not heard
+//     from, the site's own rows go up only over older stamps, and those that a site gives
+//     back later come down (newer stamp or missing); once every site answered and the rows
+//     came down, the notice goes.
 // - The state file counts more than the site and the central (copied from another PC, or
 //   left by an earlier installation of the same database).
 //     Seen and done as a joint restore: after the wait the file is named and set right.
@@ -96,8 +103,11 @@ struct TSyncRestoreReads {
   std::optional<qint64> Central;
   // What the programs of this PC last saw of the site's count; none: never.
   std::optional<qint64> Pc;
-  // A monotonic clock, the same at every call.
+  // The site database server's clock, and when the programs of the site first saw the
+  // central count less than a PC saw (none: not yet); kept in the site's database
+  // (SyncReadWait), so that a restart or another PC waits no longer.
   qint64 NowMS = 0;
+  std::optional<qint64> WaitSince;
 };
 
 enum TSyncRestoreStep {
@@ -115,11 +125,17 @@ struct TSyncRestoreDecision {
   qint64 Target = -1;
   // rsTakeBack, rsPcAhead: the writes this PC saw that nothing holds after the wait.
   qint64 Lost = 0;
+  // rsTakeBack, rsPcAhead: what the site and the PC count once it is settled: past every
+  // write this PC saw, so that another site that gives them back later and raises the
+  // central's count to what it saw never makes the site look restored again.
+  qint64 Settled = -1;
   // rsWaiting: how long at most.
   qint64 WaitLeftMS = 0;
   // The site's count it was made on: a take-back that finds it moved since knows that
   // another program took the rows back meanwhile.
   qint64 Site = -1;
+  // The wait begins now: the caller keeps NowMS as its start (SyncKeepWait).
+  bool WaitBegins = false;
 };
 
 // The one take-back decision of the tool and the main program, and the tables of a take-back
@@ -142,8 +158,6 @@ class TSyncRestoreWatch {
   QStringList FTableNames;
   qint64 FWaitMS = 0;
   TSyncTablesInProgress FTables;
-  // When the central was first seen counting less than this PC saw.
-  std::optional<qint64> FShortSince;
 };
 
 // The marks of both sides from pass to pass of the tool, and its moves on them; the engine
@@ -152,9 +166,10 @@ class TSyncMarkState {
  public:
   TSyncMarkState(const QString& AUpdateKey, const QStringList& ATables, qint64 ARestoreWaitMS);
 
-  // The start of a pass: the marks of both sides and what this site saw of the central's.
+  // The start of a pass: the marks of both sides, what this site saw of the central's, and
+  // the central's notices of joint restores.
   void MarksRead(const TSyncMark& ALocal, const QHash<QString, TSyncMark>& ACentral,
-                 const QHash<QString, qint64>& ASeen);
+                 const QHash<QString, qint64>& ASeen, const TSyncRestoreNotices& ANotices = {});
   // They could not be read, or a side's pass lock was not taken: neither restore nor upload
   // can be told this pass.
   void MarksUnread(const QString& AError);
@@ -167,16 +182,33 @@ class TSyncMarkState {
   // The end of a pass that ran.
   void PassEnded();
 
-  // The site's restore: the decision on this pass's marks and APc (the PC's count).
-  TSyncRestoreDecision RestoreDecision(std::optional<qint64> APc, qint64 ANowMS);
+  // The site's restore: the decision on this pass's marks, APc (the PC's count) and the
+  // site's wait as read (SyncReadWait).
+  TSyncRestoreDecision RestoreDecision(std::optional<qint64> APc, const TSyncWaitReads& AWait);
   TSyncTablesInProgress& TakingBack() { return FRestore.Tables(); }
   // The site's rows are back (synctakeback.h), its mark now AMark.
   void Restored(const TSyncMark& AMark);
   qint64 LocalWrites() const { return FLocalMark.Writes; }
   bool UploadHeldBack(const QString& ATable) const;
 
-  // The central's give-back: false when none is due. ABegins: it starts now (say so).
+  // The central's give-back: false when none is due (no count behind, no other site's
+  // notice of a joint restore unanswered). ABegins: it starts now (say so).
   bool GiveBackDue(bool& ABegins);
+  // The notices the give-back in progress answers once it is over, by restored site.
+  const QHash<QString, qint64>& Answering() const { return FAnswering; }
+
+  // This site, restored together with the central, went on after its wait with writes found
+  // nowhere, and its notice stands: other sites may still give its rows back. Its own rows
+  // go up only over older stamps, and those the central holds newer come down.
+  bool RecoveringLost() const;
+  // The sites not heard from since the notice; whether the own rows are due to come down
+  // (the answers changed since they last came down whole); and, once they came down with
+  // every site heard from, whether the notice is to go.
+  QStringList Unheard() const;
+  bool OwnRowsDue() const;
+  void OwnRowsRead();
+  bool NoticeEnds() const;
+  void NoticeEnded();
   TSyncTablesInProgress& GivingBack() { return FGiveBack; }
   const QStringList& Behind() const { return FBehind; }
   // The central's marks to raise once every table is given back; CentralRaised when written.
@@ -219,6 +251,11 @@ class TSyncMarkState {
   QHash<QString, qint64> FSeen;
   QStringList FBehind;
   TSyncTablesInProgress FGiveBack;
+  // The central's notices of joint restores; the ones the give-back answers; the sites heard
+  // from when this site's own rows last came down whole (none: not since the tool started).
+  TSyncRestoreNotices FNotices;
+  QHash<QString, qint64> FAnswering;
+  std::optional<QStringList> FOwnRowsHeard;
   // This pass's upload: whether it wrote rows, and the oldest stamp of those that other
   // sites' stamps pass over (0: none).
   bool FUploadWrote = false;
@@ -248,8 +285,15 @@ class TSyncMarks {
 using TSyncTableError = std::function<void(const QString& ATable, const QString& AMessage)>;
 
 // What a take-back after the wait tells the user: at most ALost writes that the state file
-// AStateFile counted were found nowhere, and the file was set right.
-QString SyncLostText(const QString& AStateFile, qint64 ALost);
+// AStateFile counted are not at the central; AUnheard, the sites not heard from since the
+// restore, may still hold them; their numbers are not drawn again.
+QString SyncLostText(const QString& AStateFile, qint64 ALost, const QStringList& AUnheard);
+
+// Brings down from ACentral the rows of AUpdateKey in ATable that ALocal lacks or holds with
+// an older stamp (rows another site gave back after a joint restore). The rows written; a row
+// refused lands in AFailures.
+qint64 SyncTakeBackNewer(TDatabase& ACentral, TDatabase& ALocal, const QString& ATable,
+                         const QString& AUpdateKey, QList<TSyncFailure>& AFailures);
 
 // Takes back the rows of AUpdateKey that ACentral holds with other values than ALocal, in
 // the tables of AStep still pending (done ones leave it, their rows added to it), the

@@ -3,6 +3,7 @@
 // while a thread of its own writes the blocks read before, one after the other in the order
 // they were read, so that a copy cut anywhere has still written every row before the cut.
 
+#include <QHash>
 #include <functional>
 
 #include "databases/sync/syncstorage.h"
@@ -15,6 +16,8 @@ struct TSyncWritten {
   TSyncCounts Counts;
   QList<TSyncFailure> Failures;
   TDateTime Oldest = 0;
+  // An upload's highest numbers by series (syncnumbers.h).
+  QHash<QString, qint64> Numbers;
 };
 // Writes one block and fills in what it made of it, also as far as it came when it raises.
 using TSyncBlockWrite = std::function<void(const TQueryResult&, TSyncWritten&)>;

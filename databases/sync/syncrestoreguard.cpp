@@ -6,6 +6,7 @@
 #include "databases/databaseerrors.h"
 #include "databases/inifiles.h"
 #include "databases/sync/syncmark.h"
+#include "databases/sync/syncnumbers.h"
 #include "databases/sync/syncstorage.h"
 #include "databases/sync/synctakeback.h"
 
@@ -38,7 +39,6 @@ TSyncRestoreGuard::TSyncRestoreGuard(TCustomIniFile& ASetting, const QString& AS
   if (FActive)
     FSeenCount = std::make_unique<TSyncSeenCount>(ASettingFile, FLocal.Params().Database,
                                                   FDatabases.UpdateKey);
-  FClock.start();
 }
 
 TSyncRestoreGuard::~TSyncRestoreGuard() = default;
@@ -83,14 +83,26 @@ qint64 TSyncRestoreGuard::Settle(qint64 ASite) {
   FDatabases.Central = ReadSyncDatabaseSettings(FSetting).Central;
   TDatabase central(FDatabases.Central, false);
   std::optional<qint64> centralWrites;
-  if (central.Connected())
-    centralWrites = SyncReadMarks(central).value(FDatabases.UpdateKey).Writes;
+  QHash<QString, TSyncMark> centralMarks;
+  if (central.Connected()) {
+    centralMarks = SyncReadMarks(central);
+    centralWrites = centralMarks.value(FDatabases.UpdateKey).Writes;
+  }
+  const TSyncWaitReads wait = SyncReadWait(FLocal, FDatabases.UpdateKey, ASite);
   const TSyncRestoreDecision decision =
-      FWatch.Decide({ASite, centralWrites, FSeenCount->Read(), FClock.elapsed()});
+      FWatch.Decide({ASite, centralWrites, FSeenCount->Read(), wait.NowMS, wait.Since});
+  if (decision.WaitBegins) {
+    SyncKeepWait(FLocal, FDatabases.UpdateKey, ASite, wait.NowMS);
+    // The other sites answer once they gave back what they hold.
+    SyncWriteRestoreNotice(central, FDatabases.UpdateKey, wait.NowMS);
+  }
+  if (decision.Lost > 0)
+    FUnheard = SyncReadRestoreNotices(central).Unheard(FDatabases.UpdateKey, centralMarks);
   const QString where =
       QStringLiteral("%1 [%2]").arg(FDatabases.Central.Server, FDatabases.Central.Database);
   switch (decision.Step) {
     case rsInStep:
+      if (wait.Kept && !wait.Since) SyncEndWait(FLocal, FDatabases.UpdateKey);
       FSeenCount->Raise(ASite);
       return 0;
     case rsNeverSeen:
@@ -111,11 +123,6 @@ qint64 TSyncRestoreGuard::Settle(qint64 ASite) {
                             "保存できるようになります。しばらくしてからもう一度保存してください")
                  .arg((decision.WaitLeftMS + 59999) / 60000));
     case rsPcAhead:
-      FSeenCount->Set(decision.Target);
-      FWatch.End();
-      FOnNotice(LostText(decision.Lost) + QStringLiteral("このまま作業を続けられます"),
-                nkTakenBack);
-      return 0;
     case rsTakeBack:
       break;
   }
@@ -132,12 +139,15 @@ void TSyncRestoreGuard::Refuse(const QString& AReason) {
 }
 
 QString TSyncRestoreGuard::LostText(qint64 ALost) const {
-  return SyncLostText(FSeenCount->FileName(), ALost);
+  return SyncLostText(FSeenCount->FileName(), ALost, FUnheard);
 }
 
 qint64 TSyncRestoreGuard::TakeBack(TDatabase& ACentral, const TSyncRestoreDecision& ADecision) {
-  FOnNotice(GuardRestoredText + QStringLiteral("同期サーバから新しいデータを戻しています..."),
-            nkTakingBack);
+  // rsPcAhead: nothing to take back, only writes that nothing holds to tell of.
+  const bool taking = ADecision.Step == rsTakeBack;
+  if (taking)
+    FOnNotice(GuardRestoredText + QStringLiteral("同期サーバから新しいデータを戻しています..."),
+              nkTakingBack);
   TSyncTablesInProgress& tables = FWatch.Tables();
   const TSyncTakeBackResult result = SyncTakeBackRestored(
       {ACentral, FLocal, FTables, FDatabases.UpdateKey, LockName(), *FSeenCount}, ADecision,
@@ -151,13 +161,15 @@ qint64 TSyncRestoreGuard::TakeBack(TDatabase& ACentral, const TSyncRestoreDecisi
   FTakenBack += taken;
   // Taken back by another program (the tool) while this one waited: the rows are back all
   // the same.
-  FOnNotice(
-      GuardRestoredText +
-          (result.Copied ? QStringLiteral("同期サーバから新しいデータを%1件戻しました。").arg(taken)
-                         : QStringLiteral("同期サーバの新しいデータは戻してあります。")) +
-          (result.Lost > 0 ? LostText(result.Lost) : QString()) +
-          QStringLiteral("このまま作業を続けられます"),
-      nkTakenBack);
+  QString back;
+  if (taking)
+    back =
+        GuardRestoredText +
+        (result.Copied ? QStringLiteral("同期サーバから新しいデータを%1件戻しました。").arg(taken)
+                       : QStringLiteral("同期サーバの新しいデータは戻してあります。"));
+  FOnNotice(back + (result.Lost > 0 ? LostText(result.Lost) : QString()) +
+                QStringLiteral("このまま作業を続けられます"),
+            nkTakenBack);
   return taken;
 }
 

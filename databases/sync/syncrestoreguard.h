@@ -11,7 +11,6 @@
 // as the synchronisation tool reads it) checks; the check before a save is one read of the
 // site's own count in the local database.
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -79,10 +78,11 @@ class TSyncRestoreGuard {
   // The site's count as this PC last saw it.
   std::unique_ptr<TSyncSeenCount> FSeenCount;
   TSyncRestoreWatch FWatch;
-  QElapsedTimer FClock;
   // The restore lock of the database the connection uses, read at its first use.
   QString FLockName;
   qint64 FTakenBack = 0;
+  // The sites not heard from since a joint restore that ended with writes found nowhere.
+  QStringList FUnheard;
 };
 
 }  // namespace pelok

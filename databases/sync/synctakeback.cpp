@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "databases/database.h"
+#include "databases/sync/syncnumbers.h"
 
 namespace pelok {
 
@@ -31,18 +32,28 @@ TSyncTakeBackResult SyncTakeBackLocked(const TSyncTakeBackSite& ASite,
     result.Outcome = tbPending;
     return result;
   }
+  result.Lost = std::max<qint64>(0, ADecision.Lost - (target - ADecision.Target));
+  // Writes found nowhere: their numbers are never drawn again, and the site counts past them,
+  // so that another site that gives them back later never makes it look restored again.
+  qint64 settled = target;
+  if (result.Lost > 0) {
+    SyncRaiseNumberFloors(ASite.Local, ASite.PcCount.Numbers());
+    settled = std::max(target, ADecision.Settled);
+  }
   // Raised from a fresh read: the mark may have moved since the decision's counts were read.
   TSyncMark mark = SyncReadMarks(ASite.Local).value(ASite.UpdateKey);
-  if (mark.Writes < target) {
-    mark.Writes = target;
+  if (mark.Writes < settled) {
+    mark.Writes = settled;
     SyncWriteMark(ASite.Local, ASite.UpdateKey, mark);
   }
+  SyncEndWait(ASite.Local, ASite.UpdateKey, result.Lost > 0, mark.Writes);
   // What the site counts now: the central may count less than this PC saw, where nothing
   // held the rest.
   ASite.PcCount.Set(mark.Writes);
+  // Everything came back: no other site owes the site an answer.
+  if (result.Lost <= 0) SyncEndRestoreNotice(ASite.Central, ASite.UpdateKey);
   result.Outcome = tbDone;
   result.Mark = mark;
-  result.Lost = std::max<qint64>(0, ADecision.Lost - (target - ADecision.Target));
   return result;
 }
 

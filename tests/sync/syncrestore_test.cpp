@@ -13,6 +13,7 @@
 #include "databases/pelokdatabase.h"
 #include "databases/settings/localsettings.h"
 #include "databases/sync/syncmarks.h"
+#include "databases/sync/syncnumbers.h"
 #include "databases/sync/syncrestoreguard.h"
 #include "databases/sync/synctakeback.h"
 #include "lib/cashitems.h"
@@ -97,15 +98,24 @@ TEST(SyncMarksTest, TheTakeBackDecisionOnTheThreeCounts) {
       {false, 5, none, 5, min, rsCentralAway, -1, 0, 0},
   };
   std::optional<TSyncRestoreWatch> watch;
+  // The wait's start as the site's database keeps it.
+  std::optional<qint64> since;
   int row = 0;
   for (const TCase& c : cases) {
     ++row;
-    if (c.Fresh) watch.emplace(QStringList{"cash", "slip"}, 10 * min);
-    const TSyncRestoreDecision d = watch->Decide({c.Site, c.Central, c.Pc, c.Now});
+    if (c.Fresh) {
+      watch.emplace(QStringList{"cash", "slip"}, 10 * min);
+      since.reset();
+    }
+    const TSyncRestoreDecision d = watch->Decide({c.Site, c.Central, c.Pc, c.Now, since});
+    EXPECT_EQ(d.WaitBegins, !since && c.Step == rsWaiting) << "row " << row;
+    if (d.WaitBegins) since = c.Now;
     EXPECT_EQ(d.Step, c.Step) << "row " << row;
     if (c.Step == rsTakeBack || c.Step == rsPcAhead) {
       EXPECT_EQ(d.Target, c.Target) << "row " << row;
       EXPECT_EQ(d.Lost, c.Lost) << "row " << row;
+      // Writes found nowhere: the site counts past what this PC saw.
+      EXPECT_EQ(d.Settled, c.Lost > 0 ? *c.Pc : c.Target) << "row " << row;
     }
     if (c.Step == rsWaiting) {
       EXPECT_EQ(d.WaitLeftMS, c.WaitLeft) << "row " << row;
@@ -168,6 +178,51 @@ TEST(SyncMarksTest, TheToolsMarksFromPassToPass) {
   EXPECT_FALSE(state.LateFloors().contains(QStringLiteral("cash")));
   state.MarksRead(mark(8), {{"1_1", mark(8)}, {"1_2", mark(4, 5, old)}}, {});
   EXPECT_TRUE(state.TakeLateMarks());
+}
+
+// A joint restore's notice at the central: the sites counted there that have not answered it
+// are the ones the restored site names, and each of them owes a give-back until it answers.
+// The restored site takes its own rows down again whenever the answers change, and ends the
+// notice once every site answered and its rows came down after that.
+TEST(SyncMarksTest, AJointRestoresNoticeAndItsAnswers) {
+  const QHash<QString, TSyncMark> marks{
+      {"1_1", TSyncMark{5}}, {"1_2", TSyncMark{}}, {"1_3", TSyncMark{7}}};
+  TSyncRestoreNotices notices;
+  EXPECT_TRUE(notices.Unheard("1_1", marks).isEmpty());
+  notices.Notices = {{"1_1", 50}};
+  EXPECT_EQ(notices.Unheard("1_1", marks), QStringList({"1_2", "1_3"}));
+  EXPECT_TRUE(notices.Owed("1_1").isEmpty());
+  // 1_3 answered an earlier restore only.
+  notices.Heard = {{"1_1 1_2", 50}, {"1_1 1_3", 40}};
+  EXPECT_EQ(notices.Unheard("1_1", marks), QStringList({"1_3"}));
+  EXPECT_TRUE(notices.Owed("1_2").isEmpty());
+  EXPECT_EQ(notices.Owed("1_3"), (QHash<QString, qint64>{{"1_1", 50}}));
+
+  // 1_3 gives back for the notice alone: no count of the central is behind what it saw.
+  TSyncMarkState other(QStringLiteral("1_3"), {"cash"}, 0);
+  other.MarksRead(TSyncMark{7}, marks, {{"1_1", 5}, {"1_3", 7}}, notices);
+  bool begins = false;
+  ASSERT_TRUE(other.GiveBackDue(begins));
+  EXPECT_TRUE(begins);
+  EXPECT_EQ(other.Answering(), (QHash<QString, qint64>{{"1_1", 50}}));
+  EXPECT_FALSE(other.RecoveringLost());
+
+  TSyncMarkState restored(QStringLiteral("1_1"), {"cash"}, 0);
+  restored.MarksRead(TSyncMark{5}, marks, {}, notices);
+  EXPECT_FALSE(restored.GiveBackDue(begins));
+  ASSERT_TRUE(restored.RecoveringLost());
+  EXPECT_TRUE(restored.OwnRowsDue());
+  restored.OwnRowsRead();
+  EXPECT_FALSE(restored.OwnRowsDue());
+  EXPECT_FALSE(restored.NoticeEnds());
+  notices.Heard["1_1 1_3"] = 50;
+  restored.MarksRead(TSyncMark{5}, marks, {}, notices);
+  EXPECT_TRUE(restored.OwnRowsDue());
+  EXPECT_FALSE(restored.NoticeEnds());
+  restored.OwnRowsRead();
+  EXPECT_TRUE(restored.NoticeEnds());
+  restored.NoticeEnded();
+  EXPECT_FALSE(restored.RecoveringLost());
 }
 
 // A site: a database, its settings file and its tool.
@@ -339,6 +394,27 @@ class SyncRestoreTest : public test::TSyncTest {
         .toString();
   }
 
+  static QString Slips(TDatabase& ADatabase) {
+    return ADatabase
+        .GetValue(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(slipID,':',customerKey) ORDER BY "
+                                 "slipID) FROM slip"))
+        .toString();
+  }
+  // The checksum of each table of ATables, to tell two sides' rows equal to the byte.
+  static QStringList Checksums(TDatabase& ADatabase, const QStringList& ATables) {
+    QStringList result;
+    for (const QString& table : ATables)
+      result << ADatabase.Select(QStringLiteral("CHECKSUM TABLE %1").arg(table)).Text(0, 1);
+    return result;
+  }
+  // The joint restore's wait is over: it began a minute and a second earlier on the site's
+  // clock.
+  void WaitOver() {
+    FDatabase->ExecSQL(
+        QStringLiteral("UPDATE setting SET value=CONCAT(SUBSTRING_INDEX(value,';',1),';',"
+                       "SUBSTRING_INDEX(value,';',-1)-61000) WHERE section='SyncWait'"));
+  }
+
   // A's front desk on the settings file ASettingFile (by default A's own).
   std::unique_ptr<TFrontDesk> OpenDesk(const QString& ASettingFile = QString()) {
     TStringList params;
@@ -385,10 +461,82 @@ class SyncRestoreTest : public test::TSyncTest {
     FSiteA.Thread.reset();
   }
 
+  // Site A and the central restored together while site B, which holds A's day, is closed;
+  // AToolWaits: A's tool runs through the wait and ends it, else the front desk does.
+  void JointRestoreWithTheOtherShopClosed(bool AToolWaits);
+
   TSyncSite FSiteA;
   TSyncSite FSiteB;
   std::unique_ptr<TDatabase> FSiteBDatabase;
 };
+
+void SyncRestoreTest::JointRestoreWithTheOtherShopClosed(bool AToolWaits) {
+  const QStringList tables{"cash", "customer", "slip"};
+  Settings(tables.join(QLatin1Char(',')));
+  SetRestoreWait(FSettingFile, 1);
+  AddSiteB();
+  auto desk = OpenDesk();
+  for (int i = 1; i <= 2; ++i) {
+    desk->Save(0, QStringLiteral("朝%1").arg(i));
+    desk->SaveVisit(QStringLiteral("朝%1").arg(i));
+  }
+  FSiteA.Start();
+  FSiteB.Start();
+  Backup(*FDatabase, tables + QStringList{"setting"});
+  Backup(*FCentral, tables + QStringList{"setting"});
+  for (int i = 3; i <= 5; ++i) {
+    desk->Save(0, QStringLiteral("昼%1").arg(i));
+    desk->SaveVisit(QStringLiteral("昼%1").arg(i));
+  }
+  desk->Save(1, QStringLiteral("昼1"));
+  // The change is made later in the day than the entry: a stamp of another second.
+  FDatabase->ExecSQL(
+      QStringLiteral("UPDATE cash SET updateTime=updateTime+INTERVAL 1 MINUTE WHERE cashID=1"));
+  FSiteA.NextPass();
+  FSiteB.NextPass();
+  const QString cash = Cash(*FSiteBDatabase);
+  const QString slips = Slips(*FSiteBDatabase);
+  const QString customers = Customers(*FSiteBDatabase);
+  ASSERT_EQ(cash, QStringLiteral("1:昼1,2:朝2,3:昼3,4:昼4,5:昼5"));
+  FSiteA.Thread.reset();
+  FSiteB.Thread.reset();
+  Restore(*FDatabase, tables + QStringList{"setting"});
+  Restore(*FCentral, tables + QStringList{"setting"});
+
+  // The wait ends at the front desk, or at A's tool, which ran through it.
+  if (AToolWaits) FSiteA.Start();
+  EXPECT_THROW(desk->Save(0, QStringLiteral("夜")), EDatabaseError);
+  WaitOver();
+  if (AToolWaits) FSiteA.NextPass();
+  const int entry = desk->Save(0, QStringLiteral("夜1"));
+  const int visit = desk->SaveVisit(QStringLiteral("夜1"));
+  EXPECT_EQ(entry, 6);
+  EXPECT_EQ(visit, 6);
+  const QString told = (AToolWaits ? FSiteA.Said(QStringLiteral("SYNC_RESTORED")) : desk->Notices)
+                           .join(QLatin1Char('\n'));
+  EXPECT_TRUE(told.contains(QStringLiteral("1_2"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("同期サーバにありません"))) << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("見つからなかった"))) << told.toStdString();
+  if (!AToolWaits) FSiteA.Start();
+  // B opens again.
+  FSiteB.Start();
+  FSiteA.NextPass();
+  FSiteB.NextPass();
+  FSiteA.NextPass();
+  for (TDatabase* database : {FCentral.get(), FDatabase.get(), FSiteBDatabase.get()}) {
+    SCOPED_TRACE(database->Params().Database.toStdString());
+    EXPECT_EQ(Cash(*database), cash + QStringLiteral(",6:夜1"));
+    EXPECT_TRUE(Slips(*database).startsWith(slips + QStringLiteral(",6:")))
+        << Slips(*database).toStdString();
+    EXPECT_TRUE(Customers(*database).startsWith(customers)) << Customers(*database).toStdString();
+    EXPECT_EQ(Checksums(*database, tables), Checksums(*FCentral, tables));
+  }
+  // B answered and A has its rows: the restore's notice is over.
+  EXPECT_EQ(Count(*FCentral, QStringLiteral("SELECT COUNT(*) FROM setting WHERE "
+                                            "section='SyncRestore' AND value<>'0'")),
+            0);
+  EXPECT_FALSE(FSiteA.Said(QStringLiteral("SYNC_RESTORED")).isEmpty());
+}
 
 // Site A's database is restored from last night's backup while the central holds A's later
 // entries; A's workstation then saves new entries and re-saves older ones before the tool's
@@ -610,8 +758,9 @@ TEST_F(SyncRestoreTest, PCsThatSawARestoreSaveOnceAnotherProgramTookTheRowsBack)
 
 // A site restored together with its central where nothing else holds its later rows (a
 // one-shop chain), and a state file that counts more than the site and the central (copied
-// from another PC): saving goes on after the wait, the user is told how many writes were
-// found nowhere and which file counted them, and the file is set right.
+// from another PC): saving goes on after the wait past every number the tool sent, the user is
+// told how many writes were found nowhere and which file counted them, and the site counts
+// past them.
 TEST_F(SyncRestoreTest, ARestoreNothingCanMendEndsAfterTheWait) {
   enum TCase { cJoint, cCopiedFile };
   for (const TCase which : {cJoint, cCopiedFile}) {
@@ -634,7 +783,8 @@ TEST_F(SyncRestoreTest, ARestoreNothingCanMendEndsAfterTheWait) {
     const qint64 site = SyncReadMarks(*FDatabase).value(QStringLiteral("1_1")).Writes;
     const qint64 counted = *count.Read();
     const int number = desk->Save(0, QStringLiteral("夜"));
-    EXPECT_EQ(number, which == cJoint ? 4 : 7);
+    // Past every number the tool sent before the restore.
+    EXPECT_EQ(number, 7);
     ASSERT_FALSE(desk->Notices.isEmpty());
     const QString told = desk->Notices.last();
     EXPECT_TRUE(told.contains(QStringLiteral("見つからなかった"))) << told.toStdString();
@@ -642,9 +792,101 @@ TEST_F(SyncRestoreTest, ARestoreNothingCanMendEndsAfterTheWait) {
         << told.toStdString();
     EXPECT_TRUE(told.contains(QDir::cleanPath(FFolder.filePath("pelok_syncstate.ini"))))
         << told.toStdString();
-    EXPECT_EQ(count.Read(), site);
+    // The site counts past every write the PC saw.
+    EXPECT_EQ(count.Read(), counted);
+    EXPECT_EQ(SyncReadMarks(*FDatabase).value(QStringLiteral("1_1")).Writes, counted);
     EXPECT_FALSE(desk->Guard().Restoring());
   }
+}
+
+// Site A and the central restored together with nothing else holding A's later rows, the wait
+// a minute: the wait is the site's, not a program's. A restart and a second PC that saw the
+// day's count refuse with what is left of the one wait, and once it is over both save.
+TEST_F(SyncRestoreTest, TheJointRestoresWaitIsOneForEveryStartAndEveryPC) {
+  Settings(QStringLiteral("cash"));
+  SetRestoreWait(FSettingFile, 1);
+  const QString second = SecondPC();
+  auto desk = OpenDesk();
+  auto other = OpenDesk(second);
+  DayBeforeTheRestore(*desk, true);
+  other->Guard().Start();
+  Restore(*FDatabase, {"cash", "setting"});
+  Restore(*FCentral, {"cash", "setting"});
+  const auto refused = [](TFrontDesk& ADesk) {
+    EXPECT_THROW(ADesk.Save(0, QStringLiteral("夜")), EDatabaseError);
+    ASSERT_FALSE(ADesk.Notices.isEmpty());
+    EXPECT_TRUE(ADesk.Notices.last().contains(QStringLiteral("長くてもあと1分ほど")))
+        << ADesk.Notices.last().toStdString();
+  };
+  const auto kept = [&] {
+    return FDatabase
+        ->GetValue(QStringLiteral("SELECT GROUP_CONCAT(value) FROM setting WHERE "
+                                  "section='SyncWait'"))
+        .toString();
+  };
+  refused(*desk);
+  const QString began = kept();
+  EXPECT_FALSE(began.isEmpty());
+  desk = OpenDesk();
+  desk->Guard().Start();
+  refused(*desk);
+  refused(*other);
+  EXPECT_EQ(kept(), began);
+  // The minute passes on the site's clock.
+  WaitOver();
+  const int first = other->Save(0, QStringLiteral("夜B"));
+  EXPECT_GT(first, 3);
+  EXPECT_EQ(desk->Save(0, QStringLiteral("夜A")), first + 1);
+  EXPECT_FALSE(desk->Guard().Restoring());
+  EXPECT_FALSE(other->Guard().Restoring());
+}
+
+// Site A and the central restored together while site B, which holds A's day, is closed:
+// after the wait A numbers past everything it sent before the restore, says which shop has not
+// been heard from, and once B opens again every entry, visit and customer of A's day is back on
+// every side, under its own number, and the tables are the same everywhere.
+TEST_F(SyncRestoreTest, AJointRestoreWithTheOtherShopClosedLosesNothingItHolds) {
+  JointRestoreWithTheOtherShopClosed(false);
+}
+
+// The same with A's tool running through the wait: it ends the wait and says so.
+TEST_F(SyncRestoreTest, AJointRestoreThatTheToolEndsLosesNothingTheClosedShopHolds) {
+  JointRestoreWithTheOtherShopClosed(true);
+}
+
+// The numbers a site sent, by the series they are drawn in (per shop, per customer), as the
+// state file keeps them and as floors of the site's database after a restore took their rows
+// back: the draws of each series go on past them, others as before, and no floor goes down.
+TEST_F(SyncRestoreTest, TheNumbersASiteSentHoldBackTheDrawsOfTheirSeries) {
+  Settings(QStringLiteral("cash,customer_payment"));
+  FDatabase->ExecSQL(QStringLiteral(
+      "INSERT INTO cash(companyID,shopID,cashID,updateKey) VALUES(1,1,4,'1_1'),(1,1,9,'1_1'),"
+      "(1,2,7,'1_1'),(1,1,30,'2_1');"
+      "INSERT INTO customer_payment(customerKey,paymentID,paymentKey,updateKey) VALUES"
+      "('C1',3,'P3','1_1'),('C1',5,'P5','1_1'),('C2',2,'P2','1_1')"));
+  const QHash<QString, qint64> sent{
+      {"cash:1.1", 9}, {"cash:1.2", 7}, {"customer_payment:C1", 5}, {"customer_payment:C2", 2}};
+  EXPECT_EQ(SyncReadNumbers(*FDatabase, {"cash", "customer_payment", "slip"}, "1_1"), sent);
+  TSyncSeenCount count(FSettingFile, FDatabaseName, QStringLiteral("1_1"));
+  count.Set(3);
+  count.RaiseNumbers(sent);
+  count.RaiseNumbers({{"cash:1.1", 2}});
+  EXPECT_EQ(count.Numbers(), sent);
+
+  FDatabase->ExecSQL(QStringLiteral("DELETE FROM cash; DELETE FROM customer_payment"));
+  SyncRaiseNumberFloors(*FDatabase, count.Numbers());
+  SyncRaiseNumberFloors(*FDatabase, {{"cash:1.1", 2}});
+  auto desk = OpenDesk();
+  TCashItem item;
+  item.SetShopKey(QStringLiteral("1_1"));
+  for (const auto& [shop, next] : {std::pair{1, 10}, std::pair{2, 8}, std::pair{3, 1}}) {
+    item.SetShopID(shop);
+    EXPECT_EQ(desk->Database().GetNewCashID(&item), next) << shop;
+  }
+  TPayment payment;
+  for (const auto& [customer, next] : {std::pair{"C1", 6}, std::pair{"C2", 3}, std::pair{"C3", 1}})
+    EXPECT_EQ(desk->Database().GetNewPaymentID(QString::fromLatin1(customer), payment), next)
+        << customer;
 }
 
 // Two companies' databases on one server: while a take-back holds site A's restore lock, the

@@ -57,6 +57,10 @@ void TSyncRestoreGuard::Start() {
   }
 }
 
+bool TSyncRestoreGuard::Guards(const QString& ATable) const {
+  return FActive && (ATable == QLatin1String("*") || FTables.contains(ATable, Qt::CaseInsensitive));
+}
+
 void TSyncRestoreGuard::BeforeSave(bool ANew) {
   if (!FActive) return;
   TSyncLocalState state = SyncReadLocalState(FLocal, FDatabases.UpdateKey, LockName());
@@ -96,9 +100,10 @@ qint64 TSyncRestoreGuard::Settle(qint64 ASite) {
     case rsNeverSeen:
       RefuseWith(QStringLiteral(
                      "このPCはまだ同期サーバ %1 でこのPCのデータベースが最新か確かめていないため、"
-                     "番号を付けて保存できません(新しいPCや入れ替えたPCで、データベースが"
-                     "バックアップから復元されていると、同期サーバにある新しいデータと同じ番号で"
-                     "保存してしまうためです)。ネットワークと設定ファイルの [SyncDatabase] を確か"
+                     "保存できません(新しいPCや入れ替えたPCで、データベースがバックアップから"
+                     "復元されていると、同期サーバにある新しいデータを古いデータで置き換えたり、"
+                     "同じ番号で保存したりしてしまうためです)。ネットワークと設定ファイルの "
+                     "[SyncDatabase] を確か"
                      "め、同期サーバに接続できるようになってからもう一度保存してください")
                      .arg(where));
     case rsCentralAway:
@@ -144,25 +149,29 @@ qint64 TSyncRestoreGuard::TakeBack(TDatabase& ACentral, const TSyncRestoreDecisi
   TSyncTablesInProgress& tables = FWatch.Tables();
   qint64 writes = ADecision.Target;
   bool done = true;
-  try {
-    const TSyncLocalState state = SyncReadLocalState(FLocal, FDatabases.UpdateKey, lock);
-    if (state.Writes < ADecision.Target) {
-      SyncTakeBack(ACentral, FLocal, FTables, FDatabases.UpdateKey, tables,
-                   [](const QString&, const QString&) {});
-      done = tables.AllDone();
-      if (done) {
-        TSyncMark mark = SyncReadMarks(FLocal).value(FDatabases.UpdateKey);
-        mark.Writes = std::max(mark.Writes, ADecision.Target);
-        writes = mark.Writes;
-        SyncWriteMark(FLocal, FDatabases.UpdateKey, mark);
+  {
+    // The rows taken back are written through the guarded object: they pass.
+    const TOwnWrites own(*this);
+    try {
+      const TSyncLocalState state = SyncReadLocalState(FLocal, FDatabases.UpdateKey, lock);
+      if (state.Writes < ADecision.Target) {
+        SyncTakeBack(ACentral, FLocal, FTables, FDatabases.UpdateKey, tables,
+                     [](const QString&, const QString&) {});
+        done = tables.AllDone();
+        if (done) {
+          TSyncMark mark = SyncReadMarks(FLocal).value(FDatabases.UpdateKey);
+          mark.Writes = std::max(mark.Writes, ADecision.Target);
+          writes = mark.Writes;
+          SyncWriteMark(FLocal, FDatabases.UpdateKey, mark);
+        }
+      } else {
+        // The tool took them back while this program waited for the lock.
+        writes = state.Writes;
       }
-    } else {
-      // The tool took them back while this program waited for the lock.
-      writes = state.Writes;
+    } catch (...) {
+      FLocal.ReleaseLock(lock);
+      throw;
     }
-  } catch (...) {
-    FLocal.ReleaseLock(lock);
-    throw;
   }
   FLocal.ReleaseLock(lock);
   if (!done)

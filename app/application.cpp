@@ -87,20 +87,26 @@ QString BoolText(bool AValue) {
 // The guard of a database object of the program beside the main one: with a settings object
 // and a connection of its own (it may save on another thread); what it tells goes to the
 // database log, no screen being at hand.
-std::function<void(bool)> OwnSaveGate(const QString& ASettingFile, TCommonDatabase& ADatabase) {
-  auto setting = std::make_shared<TLocalSetting>(ASettingFile);
-  auto guard = std::make_shared<TSyncRestoreGuard>(
-      *setting, ASettingFile, ADatabase,
-      [&ADatabase](const QString& AMsg, TSyncRestoreGuard::TNoticeKind AKind) {
-        try {
-          ADatabase.AddLog(AKind == TSyncRestoreGuard::nkRefused ? 4 : 5, AMsg, 0,
-                           QStringLiteral("SyncRestoreGuard"));
-        } catch (const std::exception&) {
-          // A log that cannot be written stops no save.
-        }
-      });
-  if (!guard->Active()) return nullptr;
-  return [setting, guard](bool ANew) { guard->BeforeSave(ANew); };
+struct TOwnSaveGate {
+  TOwnSaveGate(const QString& ASettingFile, TCommonDatabase& ADatabase)
+      : Setting(ASettingFile),
+        Guard(Setting, ASettingFile, ADatabase,
+              [&ADatabase](const QString& AMsg, TSyncRestoreGuard::TNoticeKind AKind) {
+                try {
+                  ADatabase.AddLog(AKind == TSyncRestoreGuard::nkRefused ? 4 : 5, AMsg, 0,
+                                   QStringLiteral("SyncRestoreGuard"));
+                } catch (const std::exception&) {
+                  // A log that cannot be written stops no save.
+                }
+              }) {}
+  TLocalSetting Setting;
+  TSyncRestoreGuard Guard;
+};
+
+std::shared_ptr<TSaveGate> OwnSaveGate(const QString& ASettingFile, TCommonDatabase& ADatabase) {
+  auto own = std::make_shared<TOwnSaveGate>(ASettingFile, ADatabase);
+  if (!own->Guard.Active()) return nullptr;
+  return std::shared_ptr<TSaveGate>(own, &own->Guard);
 }
 
 }  // namespace
@@ -177,8 +183,7 @@ TPelokApplication::~TPelokApplication() {
   SetNetSettings(FPreviousNetSettings);
   if (&ProcessLauncher() == FLauncher.get()) SetProcessLauncher(FPreviousLauncher);
   FDevice.reset();
-  if (FSyncGuard) FDatabase->SetSaveGate(nullptr);
-  if (FProgramSaveGate) TCommonDatabase::SetProgramSaveGate(nullptr);
+  FSaveGates.reset();
   FSyncGuard.reset();
   FApplicationLog.reset();
   FLocalLog.reset();
@@ -290,7 +295,7 @@ void TPelokApplication::Connect() {
     FLocalLog->AddInformation(QStringLiteral("消費税率読み込みの完了-PelokDatabase"));
     ReadModelDefaults(shared);
   }
-  FSyncGuard = std::make_unique<TSyncRestoreGuard>(
+  FSyncGuard = std::make_shared<TSyncRestoreGuard>(
       *FLocalSetting, FSettingFileName, *FDatabase,
       [this](const QString& AMsg, TSyncRestoreGuard::TNoticeKind AKind) {
         try {
@@ -308,13 +313,14 @@ void TPelokApplication::Connect() {
     // The tool names a wait it cannot use in its window; this program leans on it as well.
     for (const QString& problem : ReadSyncRestoreSettings(*FLocalSetting).Problems)
       LocalWarning(problem);
-    FDatabase->SetSaveGate([this](bool ANew) { FSyncGuard->BeforeSave(ANew); });
-    // Every other database object of the program (the mail check's, the caller display's)
-    // saves on a connection and often a thread of its own: each gets a guard of its own.
-    TCommonDatabase::SetProgramSaveGate([file = FSettingFileName](TCommonDatabase& ADatabase) {
-      return OwnSaveGate(file, ADatabase);
-    });
-    FProgramSaveGate = true;
+    // The one maker of the program's save gates: the main database object's is this guard,
+    // which tells the screen; every other (the mail check's, the caller display's) saves on a
+    // connection and often a thread of its own and gets a guard of its own.
+    FSaveGates = std::make_unique<TSaveGateInstall>(
+        [this, file = FSettingFileName](TCommonDatabase& ADatabase) -> std::shared_ptr<TSaveGate> {
+          if (&ADatabase == FDatabase.get()) return FSyncGuard;
+          return OwnSaveGate(file, ADatabase);
+        });
   }
   UpgradeSetting();
   if (RunsTimer()) {

@@ -39,6 +39,7 @@ class TLocalSetting;
 class TPelokApplication;
 class TPelokDatabase;
 class TProcessLauncher;
+class TSaveGateInstall;
 class TSyncRestoreGuard;
 
 // What the online check reports of the workstation.
@@ -145,8 +146,9 @@ class TPelokApplication {
   int OnlineChecksStarted() const { return FOnlineChecksStarted.load(); }
 
   // Whether the database went back to a backup while the central database of the
-  // synchronisation holds this site's later rows: checked before every numbered save, and
-  // by CheckSyncRestore at the start (databases/sync/syncrestoreguard.h). Its notices go to both
+  // synchronisation holds this site's later rows: checked before every write of a
+  // synchronised table by any database object of the program, and by CheckSyncRestore at the
+  // start (databases/sync/syncrestoreguard.h). Its notices go to both
   // logs and to AShow (the screen; AKind a TSyncRestoreGuard::TNoticeKind); nullptr without
   // a connection.
   void SetSyncNoticeHandler(std::function<void(const QString& AMsg, int AKind)> AShow) {
@@ -220,9 +222,9 @@ class TPelokApplication {
   std::unique_ptr<TPelokDatabase> FDatabase;
   std::unique_ptr<TApplicationLog> FApplicationLog;
   std::unique_ptr<TApplicationSetting> FApplicationSetting;
-  std::unique_ptr<TSyncRestoreGuard> FSyncGuard;
-  // Whether this object gave the program's other database objects their guards.
-  bool FProgramSaveGate = false;
+  std::shared_ptr<TSyncRestoreGuard> FSyncGuard;
+  // The maker of the program's save gates, while this object has a guard that checks.
+  std::unique_ptr<TSaveGateInstall> FSaveGates;
   std::function<void(const QString&, int)> FSyncNoticeShow;
   std::unique_ptr<TProcessLauncher> FLauncher;
   TProcessLauncher* FPreviousLauncher = nullptr;

@@ -4,7 +4,8 @@
 // it follows (soft deletion, change detection, export, new numbers), the direct settings
 // rows and the log rows.
 // Bodies by topic: commondatabase.cpp (deletion, change times, export, settings rows, log
-// rows), numbering.cpp (new numbers), cashstorage.cpp, contactstorage.cpp,
+// rows), numbering.cpp (new numbers), savegate.cpp (RunSave and the save gate's seam),
+// cashstorage.cpp, contactstorage.cpp,
 // notificationstorage.cpp, devicestorage.cpp, identifierstorage.cpp, mailstorage.cpp,
 // shopdaystorage.cpp (with the debug log), schedulestorage.cpp (with the holidays),
 // targetstorage.cpp, postnostorage.cpp, timecardstorage.cpp.
@@ -27,6 +28,7 @@
 namespace pelok {
 
 class TAccount;
+class TSaveGate;
 class TCalendar;
 class TCashItem;
 class TDeviceInfo;
@@ -107,20 +109,10 @@ class TCommonDatabase : public TDatabase {
   // drawn (0 without ANew).
   int SaveNumbered(const TNumberDraw& ADraw, bool ANew, const std::function<void(int)>& AAssign,
                    const std::function<QString()>& ACompose);
-  // The gate every save of this object passes before its transaction opens, never inside
-  // one: a database that went back to a backup has its rows brought back first, committed
-  // on their own, or the save is refused while they cannot be. What the gate raises refuses
-  // the save. ANew: the save writes only new records (RunSave; a save that states nothing
-  // counts as new), so that rows brought back just now make nothing it holds older.
-  void SetSaveGate(std::function<void(bool ANew)> AGate) { FSaveGate = std::move(AGate); }
-  // The gate of every database object of the program without one of its own (the mail
-  // check's, the caller display's, ...), made by AMaker for the object, on its own
-  // connection, at its first save after the maker was set; nullptr ends it. Objects of any
-  // thread ask for it.
-  using TSaveGateMaker = std::function<std::function<void(bool ANew)>(TCommonDatabase&)>;
-  static void SetProgramSaveGate(TSaveGateMaker AMaker);
-  // Runs AWork in a transaction (RunInTransaction) as a save that tells the gate ANew;
-  // inside a transaction it joins, and the gate has run before that one opened.
+  // Runs AWork in a transaction (RunInTransaction) as a save that tells the save gate
+  // (databases/savegate.h) ANew: it stores only new records, so rows the gate brings back
+  // just now make nothing it holds older. Any other save counts as one of records that exist.
+  // Inside a transaction it joins, and the gate has run before that one opened.
   void RunSave(bool ANew, const std::function<void(TTransactionScope&)>& AWork);
   void RunSave(bool ANew, const std::function<void()>& AWork);
 
@@ -421,17 +413,15 @@ class TCommonDatabase : public TDatabase {
   void TakeLocks(const QStringList& ANames, const QString& ARefusal = QString());
 
  protected:
-  void OpeningTransaction() override;
+  // The save gate's seam (savegate.cpp).
+  void Gate(const QString* AStatement) override;
 
  private:
-  std::function<void(bool)> FSaveGate;
-  // Made by the program's maker of the generation FMadeFor.
-  std::function<void(bool)> FMadeGate;
-  quint64 FMadeFor = 0;
+  // The gate made by the program's maker of the generation FGateFor.
+  std::shared_ptr<TSaveGate> FGate;
+  quint64 FGateFor = 0;
   // What the transaction about to open saves, as RunSave states it.
-  bool FSaveNew = true;
-  // The gate runs: its own writes pass.
-  bool FInGate = false;
+  bool FSaveNew = false;
   QString ReadSettingRow(int ACompanyID, int AShopID, const QString& ASection, const QString& AName,
                          bool& AFound);
   int DrawLocked(const TNumberDraw& ADraw);

@@ -124,6 +124,12 @@ TConnection& TDatabase::Link(const QString& ASQL) const {
   return *FConnection;
 }
 
+TConnection& TDatabase::Gated(const QString& ASQL) {
+  TConnection& link = Link(ASQL);
+  if (link.ScopeDepth() == 0) Gate(&ASQL);
+  return link;
+}
+
 void TDatabase::Trace(const QString& ASQL) const {
   if (FMonitor && !ASQL.isEmpty()) FMonitor->Trace(ASQL);
 }
@@ -167,7 +173,7 @@ QString TDatabase::sql_param(double param, bool WithComma) {
 }
 
 qint64 TDatabase::ExecSQL(const QString& ASQL, bool ASaveSQL) {
-  const qint64 affected = Link(ASQL).Exec(ASQL);
+  const qint64 affected = Gated(ASQL).Exec(ASQL);
   if (ASaveSQL) {
     QString folder = FSyncMode ? FSyncFolder : FDebugFolder;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
@@ -177,7 +183,7 @@ qint64 TDatabase::ExecSQL(const QString& ASQL, bool ASaveSQL) {
 }
 
 qint64 TDatabase::ExecStatement(const QString& ASQL) {
-  return Link(ASQL).ExecStatement(ASQL);
+  return Gated(ASQL).ExecStatement(ASQL);
 }
 
 qint64 TDatabase::ExecTransaction(const QString& ASQL) {
@@ -221,28 +227,33 @@ TQueryResult TDatabase::Select(const QString& ASQL, bool UniDirection) {
   const QString head = ASQL.trimmed();
   if (AsciiUpper(head.left(6)) == QLatin1String("SELECT") ||
       AsciiUpper(head.left(4)) == QLatin1String("SHOW"))
-    return Link(ASQL).Query(ASQL);
-  Link(ASQL).Exec(ASQL);
+    return Gated(ASQL).Query(ASQL);
+  Gated(ASQL).Exec(ASQL);
   return TQueryResult();
 }
 
 TQueryResult TDatabase::Select(const QString& ASQL, const TSqlParams& AParams) {
-  return Link(ASQL).QueryBound(ASQL, AParams);
+  return Gated(ASQL).QueryBound(ASQL, AParams);
 }
 
 QList<TQueryResult> TDatabase::SelectAll(const QString& ASQL) {
-  return Link(ASQL).QueryAll(ASQL);
+  return Gated(ASQL).QueryAll(ASQL);
 }
 
 qint64 TDatabase::SelectInBlocks(const QString& ASQL, int ABlockRows,
                                  const std::function<void(const TQueryResult&)>& AOnRows) {
-  return Link(ASQL).QueryInBlocks(ASQL, ABlockRows, AOnRows);
+  return Gated(ASQL).QueryInBlocks(ASQL, ABlockRows, AOnRows);
 }
 
 qint64 TDatabase::ExecSQL(const QString& ASQL, const TSqlParams& AParams) {
   qint64 affected = 0;
-  Link(ASQL).QueryBound(ASQL, AParams, &affected);
+  Gated(ASQL).QueryBound(ASQL, AParams, &affected);
   return affected;
+}
+
+qint64 TDatabase::ExecPositional(const QString& ASQL, const TQueryResult& ARows, int AFirst,
+                                 int ACount, QString* AInfo) {
+  return Gated(ASQL).ExecPositional(ASQL, ARows, AFirst, ACount, AInfo);
 }
 
 QVariant TDatabase::GetValue(const QString& ASQL) {
@@ -322,18 +333,6 @@ qint64 TDatabase::BlobToStream(const QVariant& AField, QIODevice* AStream) {
       AField.typeId() == QMetaType::QByteArray ? AField.toByteArray() : AField.toString().toUtf8();
   AStream->write(bytes);
   return AStream->size();
-}
-
-void TDatabase::StartTransaction() {
-  Link().Exec(QStringLiteral("START TRANSACTION"));
-}
-
-void TDatabase::Commit() {
-  Link().Exec(QStringLiteral("COMMIT"));
-}
-
-void TDatabase::Rollback() {
-  Link().Exec(QStringLiteral("ROLLBACK"));
 }
 
 bool TDatabase::GetLock(const QString& AName, int ATimeoutSeconds) {

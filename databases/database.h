@@ -98,6 +98,10 @@ class TDatabase : public TObject {
   qint64 SelectInBlocks(const QString& ASQL, int ABlockRows,
                         const std::function<void(const TQueryResult&)>& AOnRows);
   qint64 ExecSQL(const QString& ASQL, const TSqlParams& AParams);
+  // A statement written with "?" markers run with the cells of ACount rows of ARows from
+  // AFirst on (TConnection::ExecPositional); the rows affected, AInfo the server's summary.
+  qint64 ExecPositional(const QString& ASQL, const TQueryResult& ARows, int AFirst, int ACount,
+                        QString* AInfo = nullptr);
 
   // First column of the first row; a null QVariant when there is none.
   QVariant GetValue(const QString& ASQL);
@@ -117,10 +121,6 @@ class TDatabase : public TObject {
                     const QString& ADbName = QString());
   // Writes a binary (or text) column value into the stream; its size, 0 when nothing.
   static qint64 BlobToStream(const QVariant& AField, QIODevice* AStream);
-
-  void StartTransaction();
-  void Commit();
-  void Rollback();
 
   // Named server locks (GET_LOCK): every connection asking for the same name waits until
   // the holder releases it. False when the wait timed out. Inside a transaction scope the
@@ -155,14 +155,18 @@ class TDatabase : public TObject {
  protected:
   virtual void DoConnect();
   virtual void DoLog(const QString& ALogMsg, int ALogStatus);
-  // Run when a transaction scope opens on a connection that has no transaction open, before
-  // it opens; what it raises keeps the transaction from opening. Nothing here.
-  virtual void OpeningTransaction() {}
+  // The one seam of the save gate (databases/savegate.h): run before a transaction scope
+  // opens on a connection that has none open (AStatement nullptr), and before each statement
+  // text sent outside any transaction, reads too; what it raises keeps the transaction or the
+  // statement from being sent. Nothing here.
+  virtual void Gate(const QString* AStatement) { (void)AStatement; }
 
  private:
   friend class TTransactionScope;
   // The connection in use, after tracing ASQL; EDatabaseError when there is none.
   TConnection& Link(const QString& ASQL = QString()) const;
+  // The same for a statement about to be sent: outside a transaction it passes the gate.
+  TConnection& Gated(const QString& ASQL);
   void Trace(const QString& ASQL) const;
 
   TConnectionParams FParams;

@@ -2,9 +2,7 @@
 // commits, read from the latest committed rows.
 
 #include <QCryptographicHash>
-#include <QScopeGuard>
 #include <exception>
-#include <mutex>
 
 #include "databases/accounts.h"
 #include "databases/commondatabase.h"
@@ -115,57 +113,6 @@ int TCommonDatabase::DrawLocked(const TNumberDraw& ADraw) {
   if (results.size() < 2 || results[0].Value(0, 0).toLongLong() != 1)
     throw ClientError(NumberLockRefused, batch);
   return static_cast<int>(results[1].Value(0, 0).toLongLong());
-}
-
-namespace {
-
-std::mutex ProgramGateMutex;
-TCommonDatabase::TSaveGateMaker ProgramGateMaker;
-quint64 ProgramGateGeneration = 1;
-
-}  // namespace
-
-void TCommonDatabase::SetProgramSaveGate(TSaveGateMaker AMaker) {
-  const std::lock_guard<std::mutex> lock(ProgramGateMutex);
-  ProgramGateMaker = std::move(AMaker);
-  ++ProgramGateGeneration;
-}
-
-void TCommonDatabase::RunSave(bool ANew, const std::function<void(TTransactionScope&)>& AWork) {
-  const bool outermost = !Connection() || Connection()->ScopeDepth() == 0;
-  const bool before = FSaveNew;
-  if (outermost) FSaveNew = ANew;
-  const auto restore = qScopeGuard([&] { FSaveNew = before; });
-  RunInTransaction(AWork);
-}
-
-void TCommonDatabase::RunSave(bool ANew, const std::function<void()>& AWork) {
-  RunSave(ANew, [&](TTransactionScope&) { AWork(); });
-}
-
-void TCommonDatabase::OpeningTransaction() {
-  // The rows the gate brings back are written through this object too.
-  if (FInGate) return;
-  if (!FSaveGate) {
-    TSaveGateMaker maker;
-    quint64 generation = 0;
-    {
-      const std::lock_guard<std::mutex> lock(ProgramGateMutex);
-      generation = ProgramGateGeneration;
-      if (FMadeFor != generation) maker = ProgramGateMaker;
-    }
-    if (FMadeFor != generation) {
-      // A maker that fails refuses the save; the next one asks again.
-      FMadeGate = nullptr;
-      if (maker) FMadeGate = maker(*this);
-      FMadeFor = generation;
-    }
-  }
-  const std::function<void(bool)> gate = FSaveGate ? FSaveGate : FMadeGate;
-  if (!gate) return;
-  FInGate = true;
-  const auto leave = qScopeGuard([this] { FInGate = false; });
-  gate(FSaveNew);
 }
 
 int TCommonDatabase::SaveNumbered(const TNumberDraw& ADraw, bool ANew,

@@ -11,7 +11,7 @@ TTransactionScope::TTransactionScope(TDatabase& ADatabase)
     : FDatabase(ADatabase), FConnection(ADatabase.Link()), FUncaught(std::uncaught_exceptions()) {
   // Before the outermost scope only: what must come before a save (rows brought back to a
   // database restored from a backup) commits on its own, never inside the save's transaction.
-  if (FConnection.ScopeDepth() == 0) FDatabase.OpeningTransaction();
+  if (FConnection.ScopeDepth() == 0) FDatabase.Gate(nullptr);
   FConnection.EnterScope();
 }
 

@@ -57,6 +57,10 @@ void TSyncRestoreGuard::Start() {
   }
 }
 
+bool TSyncRestoreGuard::Guards(const QString& ATable) const {
+  return FActive && (ATable == QLatin1String("*") || FTables.contains(ATable, Qt::CaseInsensitive));
+}
+
 void TSyncRestoreGuard::BeforeSave(bool ANew) {
   if (!FActive) return;
   TSyncLocalState state = SyncReadLocalState(FLocal, FDatabases.UpdateKey, LockName());
@@ -108,9 +112,10 @@ qint64 TSyncRestoreGuard::Settle(qint64 ASite) {
     case rsNeverSeen:
       RefuseWith(QStringLiteral(
                      "このPCはまだ同期サーバ %1 でこのPCのデータベースが最新か確かめていないため、"
-                     "番号を付けて保存できません(新しいPCや入れ替えたPCで、データベースが"
-                     "バックアップから復元されていると、同期サーバにある新しいデータと同じ番号で"
-                     "保存してしまうためです)。ネットワークと設定ファイルの [SyncDatabase] を確か"
+                     "保存できません(新しいPCや入れ替えたPCで、データベースがバックアップから"
+                     "復元されていると、同期サーバにある新しいデータを古いデータで置き換えたり、"
+                     "同じ番号で保存したりしてしまうためです)。ネットワークと設定ファイルの "
+                     "[SyncDatabase] を確か"
                      "め、同期サーバに接続できるようになってからもう一度保存してください")
                      .arg(where));
     case rsCentralAway:
@@ -149,9 +154,14 @@ qint64 TSyncRestoreGuard::TakeBack(TDatabase& ACentral, const TSyncRestoreDecisi
     FOnNotice(GuardRestoredText + QStringLiteral("同期サーバから新しいデータを戻しています..."),
               nkTakingBack);
   TSyncTablesInProgress& tables = FWatch.Tables();
-  const TSyncTakeBackResult result = SyncTakeBackRestored(
-      {ACentral, FLocal, FTables, FDatabases.UpdateKey, LockName(), *FSeenCount}, ADecision,
-      GuardWaitSeconds, tables, [](const QString&, const QString&) {});
+  TSyncTakeBackResult result;
+  {
+    // The rows taken back are written through the guarded object: they pass.
+    const TOwnWrites own(*this);
+    result = SyncTakeBackRestored(
+        {ACentral, FLocal, FTables, FDatabases.UpdateKey, LockName(), *FSeenCount}, ADecision,
+        GuardWaitSeconds, tables, [](const QString&, const QString&) {});
+  }
   if (result.Outcome == tbBusy) Refuse(GuardToolTakesBackText);
   if (result.Outcome == tbPending)
     Refuse(QStringLiteral("同期サーバのデータを戻せないテーブルがあるため保存できません(%1)")

@@ -7,15 +7,18 @@
 // Japanese. When the central cannot be reached, saving is refused with a message until it
 // can; so it is on a PC that never saw the central's count of the site.
 //
-// Only a workstation whose settings file names a central database (section SyncDatabase,
-// as the synchronisation tool reads it) checks; the check before a save is one read of the
-// site's own count in the local database.
+// It is the save gate (databases/savegate.h) of its database object: every write of a
+// synchronised table passes it, a statement alone or a transaction. Only a workstation whose
+// settings file names a central database (section SyncDatabase, as the synchronisation tool
+// reads it) checks; the check before a save is one read of the site's own count in the local
+// database.
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
+#include "databases/savegate.h"
 #include "databases/settings/syncsettings.h"
 #include "databases/sync/syncmarks.h"
 
@@ -24,7 +27,7 @@ namespace pelok {
 class TCustomIniFile;
 class TDatabase;
 
-class TSyncRestoreGuard {
+class TSyncRestoreGuard : public TSaveGate {
  public:
   // What a notice tells: the rows are being taken back, they are back, or a save was
   // refused (the refusal is raised as well).
@@ -37,7 +40,7 @@ class TSyncRestoreGuard {
   // site's database.
   TSyncRestoreGuard(TCustomIniFile& ASetting, const QString& ASettingFile, TDatabase& ALocal,
                     TNotice AOnNotice);
-  ~TSyncRestoreGuard();
+  ~TSyncRestoreGuard() override;
   TSyncRestoreGuard(const TSyncRestoreGuard&) = delete;
   TSyncRestoreGuard& operator=(const TSyncRestoreGuard&) = delete;
 
@@ -46,12 +49,14 @@ class TSyncRestoreGuard {
   // At the start: asks the central when it answers, and takes back at once what a restore
   // left there. Raises nothing: a refusal is told and the next save tries again.
   void Start();
-  // Before each save: EDatabaseError (a client error with the Japanese reason) while the
+  // The synchronised tables (and a statement that may write any).
+  bool Guards(const QString& ATable) const override;
+  // Before each write: EDatabaseError (a client error with the Japanese reason) while the
   // site's database is known to have gone back and its rows cannot be brought back yet, or
   // while this PC never saw the central's count of the site and the central does not answer.
-  // A save of a record that exists (not ANew) whose call brought rows back is refused too:
-  // the record was opened from the older copy.
-  void BeforeSave(bool ANew = true);
+  // A save of records that exist (not ANew) whose call brought rows back is refused too: they
+  // were read from the older copy.
+  void BeforeSave(bool ANew) override;
   // Rows taken back so far.
   qint64 TakenBack() const { return FTakenBack; }
   bool Restoring() const { return FWatch.Restoring(); }

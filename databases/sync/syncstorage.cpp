@@ -394,8 +394,8 @@ class TSyncWriter {
     TSyncCounts counts;
     const auto write = [&]() {
       QString info;
-      const qint64 affected = FDestination.Connection()->ExecPositional(Statement(ACount), FRows,
-                                                                        AFirst, ACount, &info);
+      const qint64 affected =
+          FDestination.ExecPositional(Statement(ACount), FRows, AFirst, ACount, &info);
       // The summary counts as duplicates the rows it changed; a single row gives none.
       counts.Updated = info.isEmpty() ? (affected == 2 ? 1 : 0)
                                       : info.section(QStringLiteral("Duplicates:"), 1)
@@ -469,8 +469,7 @@ class TSyncWriter {
       }
       // The values are bound where the read rows hold them. Each inserted row counts 1,
       // each changed one 2, one left as it was 0.
-      const qint64 affected =
-          FDestination.Connection()->ExecPositional(Statement(ACount), FRows, AFirst, ACount);
+      const qint64 affected = FDestination.ExecPositional(Statement(ACount), FRows, AFirst, ACount);
       counts.Updated = std::max(0, static_cast<int>(affected - counts.Inserted) / 2);
       WriteTags(AFirst, ACount);
     });

@@ -423,11 +423,12 @@ TEST_F(ApplicationTest, ARestoredDatabaseRefusesNumberedSavesWhileTheCentralIsAw
     item.SetPriceValue(500);
     return AApp.Database().SaveCashItem(item);
   };
-  const auto count = [](TPelokApplication& AApp, int AWrites) {
-    AApp.Database().ExecSQL(
-        QStringLiteral("REPLACE INTO setting(companyID,shopID,section,name,value) "
-                       "VALUES(0,0,'SyncMark','12_3','%1;0;0')")
-            .arg(AWrites));
+  // The site's count as the tool writes it, on a connection of its own.
+  const auto count = [this](TPelokApplication&, int AWrites) {
+    TDatabase(ServerConnection(FFresh))
+        .ExecSQL(QStringLiteral("REPLACE INTO setting(companyID,shopID,section,name,value) "
+                                "VALUES(0,0,'SyncMark','12_3','%1;0;0')")
+                     .arg(AWrites));
   };
   {
     TPelokApplication app(Program("pelok_sync_guard"), QString(), Options());
@@ -512,14 +513,13 @@ TEST_F(ApplicationTest, ABookingMailOnARestoredSiteWaitsUntilTheRowsAreBack) {
   TSyncSeenCount(FDir.filePath(QStringLiteral("pelok.ini")), FFresh, QStringLiteral("12_3")).Set(5);
   TPelokApplication app(Program("pelok"), QString(), Options());
   ASSERT_TRUE(app.TimerRunning());
+  TDatabase watch(ServerConnection(FFresh));
   const auto count = [&](int AWrites) {
-    app.Database().ExecSQL(
-        QStringLiteral("REPLACE INTO setting(companyID,shopID,section,name,value) "
-                       "VALUES(0,0,'SyncMark','12_3','%1;0;0')")
-            .arg(AWrites));
+    watch.ExecSQL(QStringLiteral("REPLACE INTO setting(companyID,shopID,section,name,value) "
+                                 "VALUES(0,0,'SyncMark','12_3','%1;0;0')")
+                      .arg(AWrites));
   };
   count(3);
-  TDatabase watch(ServerConnection(FFresh));
   const auto check = [&](int AChecks) {
     FTick = FTick.load() + 61000;
     ASSERT_TRUE(ServeUntil([&] { return app.MailChecksStarted() == AChecks; }));

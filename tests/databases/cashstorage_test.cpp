@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QObject>
-#include <QScopeGuard>
 #include <QThread>
 #include <atomic>
 #include <stdexcept>
@@ -189,46 +188,6 @@ TEST_F(CashStorageTest, AFailedSaveCarriesTheServersErrorInItsMessage) {
 }
 
 // Records each cash message with the thread it ran on.
-// What must come before a save (a database that went back to a backup takes its rows back)
-// runs before the save's transaction opens, once however many writers the save joins, never
-// inside it, and for every database object: one without a gate of its own gets the program's.
-TEST_F(CashStorageTest, TheSaveGateRunsBeforeTheOutermostTransactionOfEveryObject) {
-  QStringList calls;  // "<gate> <new> <open transactions>"
-  const auto gate = [&](const char* AName, TCommonDatabase& ADatabase) {
-    return [&calls, AName, database = &ADatabase](bool ANew) {
-      calls << QStringLiteral("%1 %2 %3")
-                   .arg(QLatin1String(AName))
-                   .arg(ANew)
-                   .arg(database->Connection()->ScopeDepth());
-    };
-  };
-  // Made before the program's gate: it asks at its first save.
-  auto other = NewDatabase();
-  TCommonDatabase::SetProgramSaveGate([&](TCommonDatabase& ADatabase) -> std::function<void(bool)> {
-    return gate("made", ADatabase);
-  });
-  const auto end = qScopeGuard([] { TCommonDatabase::SetProgramSaveGate(nullptr); });
-  FDb->SetSaveGate(gate("own", *FDb));
-  std::unique_ptr<TCashItem> item = NewItem(500);
-  FDb->SaveCashItem(*item);
-  FDb->SaveCashItem(*item);
-  TPayment payment;
-  FDb->SaveDeposit(QStringLiteral("CUSTOMER_12_3_1"), *NewItem(300), payment);
-  other->SaveCashItem(*NewItem(700));
-  EXPECT_EQ(calls, QStringList({"own 1 0", "own 0 0", "own 1 0", "made 1 0"}));
-
-  // A refusal sends nothing and leaves no transaction open.
-  FDb->SetSaveGate([](bool) { throw EApplicationError(QStringLiteral("保存できません")); });
-  EXPECT_THROW(FDb->SaveCashItem(*NewItem(900)), EApplicationError);
-  EXPECT_EQ(FDb->Connection()->ScopeDepth(), 0);
-  EXPECT_EQ(Int("SELECT COUNT(*) FROM cash WHERE price=900"), 0);
-  // Without the program's gate an object without one saves unchecked.
-  calls.clear();
-  TCommonDatabase::SetProgramSaveGate(nullptr);
-  other->SaveCashItem(*NewItem(700));
-  EXPECT_TRUE(calls.isEmpty());
-}
-
 class TCashListener : public QObject {
  public:
   TCashListener() {

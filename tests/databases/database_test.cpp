@@ -939,14 +939,14 @@ TEST_F(TDatabaseTest, LinkLostInsideTransactionOrUnderLockIsReportedNotPapered) 
     other->ExecSQL("KILL CONNECTION " +
                    TDatabase::sql_param(FDatabase->GetIntValue("SELECT CONNECTION_ID()")));
   };
-  FDatabase->StartTransaction();
+  FDatabase->ExecSQL("START TRANSACTION");
   FDatabase->ExecSQL("INSERT INTO t VALUES (1)");
   kill();
   EXPECT_THROW(FDatabase->ExecSQL("INSERT INTO t VALUES (2)"), EDatabaseError);
   // Nothing more goes in autocommit until the lost transaction is ended; then the new
   // session works and nothing of the lost transaction was committed.
   EXPECT_THROW(FDatabase->ExecSQL("INSERT INTO t VALUES (5)"), EDatabaseError);
-  FDatabase->Rollback();
+  FDatabase->ExecSQL("ROLLBACK");
   EXPECT_EQ(FDatabase->GetRecordCount("t"), 0);
 
   ASSERT_TRUE(FDatabase->GetLock("pelok_test_lock", 5));
@@ -979,7 +979,7 @@ TEST_F(TDatabaseTest, DeadlockNeverSurfacesFromATransactionBatch) {
       "CREATE TABLE d (id INT PRIMARY KEY, v INT) ENGINE=InnoDB;"
       "INSERT INTO d VALUES (1, 0), (2, 0), (3, 0)");
   const auto other = Connect();
-  other->StartTransaction();
+  other->ExecSQL("START TRANSACTION");
   other->ExecSQL("UPDATE d SET v = 1 WHERE id = 2");
   std::string failure;
   const qulonglong batchThread = FDatabase->Connection()->ThreadID();
@@ -1001,10 +1001,10 @@ TEST_F(TDatabaseTest, DeadlockNeverSurfacesFromATransactionBatch) {
   }
   try {
     other->ExecSQL("UPDATE d SET v = 1 WHERE id = 1");
-    other->Commit();
+    other->ExecSQL("COMMIT");
   } catch (const EDatabaseError& E) {
     EXPECT_EQ(E.ServerCode(), 1213);  // this side was the victim
-    other->Rollback();
+    other->ExecSQL("ROLLBACK");
   }
   batch.join();
   EXPECT_EQ(failure, "");

@@ -113,7 +113,7 @@ TEST_F(TransactionScopeTest, DeadlockInsideAnInnerScopeRerunsFromTheOutermostLev
       "CREATE TABLE filler (n INT) ENGINE=InnoDB;"
       "CREATE TABLE w (attempt INT) ENGINE=InnoDB");
   const auto worker = Connect();
-  FOther->StartTransaction();
+  FOther->ExecSQL("START TRANSACTION");
   FOther->ExecSQL(
       "INSERT INTO filler SELECT seq FROM seq_1_to_500; UPDATE d SET v = v + 1 WHERE id = 2");
   std::atomic<int> attempts{0};
@@ -133,7 +133,7 @@ TEST_F(TransactionScopeTest, DeadlockInsideAnInnerScopeRerunsFromTheOutermostLev
   });
   ASSERT_TRUE(WaitUntilRunning(*FDatabase, worker->Connection()->ThreadID(), "WHERE id = 2"));
   FOther->ExecSQL("UPDATE d SET v = v + 1 WHERE id = 1");
-  FOther->Commit();
+  FOther->ExecSQL("COMMIT");
   save.join();
   EXPECT_EQ(failure, "");
   EXPECT_EQ(attempts, 2);
@@ -148,7 +148,7 @@ TEST_F(TransactionScopeTest, ALockWaitRunsTheTransactionAgain) {
   FDatabase->ExecSQL("INSERT INTO d VALUES (1, 0)");
   const auto worker = Connect();
   worker->ExecSQL("SET SESSION innodb_lock_wait_timeout = 1");
-  FOther->StartTransaction();
+  FOther->ExecSQL("START TRANSACTION");
   FOther->ExecSQL("UPDATE d SET v = v + 1 WHERE id = 1");
   std::atomic<int> attempts{0};
   std::atomic<bool> ended{false};
@@ -166,7 +166,7 @@ TEST_F(TransactionScopeTest, ALockWaitRunsTheTransactionAgain) {
     ended = true;
   });
   while (attempts < 2 && !ended) QThread::msleep(5);
-  FOther->Commit();
+  FOther->ExecSQL("COMMIT");
   save.join();
   EXPECT_EQ(failure, "");
   EXPECT_GE(attempts, 2);
@@ -249,17 +249,17 @@ TEST_F(TDatabaseTest, ErrorKindsOfProvokedErrors) {
   EXPECT_EQ(kindOf([&] { unreachable.ExecSQL("SELECT 1"); }), dekClient);
 
   // A row lock not granted in time.
-  other->StartTransaction();
+  other->ExecSQL("START TRANSACTION");
   other->ExecSQL("UPDATE k SET v = 1 WHERE id = 1");
   FDatabase->ExecSQL("SET SESSION innodb_lock_wait_timeout = 1");
   EXPECT_EQ(kindOf([&] { FDatabase->ExecSQL("UPDATE k SET v = 2 WHERE id = 1"); }), dekLockWait);
-  other->Rollback();
+  other->ExecSQL("ROLLBACK");
 
   // A deadlock, whichever side the server picks.
   FDatabase->ExecSQL("SET SESSION innodb_lock_wait_timeout = 50");
-  FDatabase->StartTransaction();
+  FDatabase->ExecSQL("START TRANSACTION");
   FDatabase->ExecSQL("UPDATE k SET v = 3 WHERE id = 1");
-  other->StartTransaction();
+  other->ExecSQL("START TRANSACTION");
   other->ExecSQL("UPDATE k SET v = 3 WHERE id = 2");
   TDatabaseErrorKind first = dekOther;
   std::thread crossing(
@@ -269,11 +269,11 @@ TEST_F(TDatabaseTest, ErrorKindsOfProvokedErrors) {
       kindOf([&] { other->ExecSQL("UPDATE k SET v = 4 WHERE id = 1"); });
   crossing.join();
   EXPECT_TRUE(first == dekDeadlock || second == dekDeadlock);
-  other->Rollback();
-  FDatabase->Rollback();
+  other->ExecSQL("ROLLBACK");
+  FDatabase->ExecSQL("ROLLBACK");
 
   // The link killed inside a transaction.
-  FDatabase->StartTransaction();
+  FDatabase->ExecSQL("START TRANSACTION");
   FDatabase->ExecSQL("UPDATE k SET v = 5 WHERE id = 1");
   Kill(*other, *FDatabase);
   EXPECT_EQ(kindOf([&] { FDatabase->ExecSQL("UPDATE k SET v = 6 WHERE id = 2"); }), dekLostLink);

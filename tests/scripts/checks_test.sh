@@ -160,7 +160,8 @@ git -C "$checks_repo" add -A
 expect pass "tools that keep every rule" bash "$checks_repo/scripts/checks"
 for breach in 'sync/slot.cpp:connect(a, &A::B, [] { Run(); });' \
   'support/slot.cpp:QTimer::singleShot(0, [this] { Run(); });' \
-  'sync/now.cpp:db.Select(QStringLiteral("SELECT NOW()"));'; do
+  'sync/now.cpp:db.Select(QStringLiteral("SELECT NOW()"));' \
+  'sync/past.cpp:db.Connection()->Exec(sql);'; do
   file=${breach%%:*}
   printf 'void F() {\n  %s\n}\n' "${breach#*:}" >"$checks_repo/$file"
   git -C "$checks_repo" add "$file"
@@ -246,6 +247,28 @@ expect_each fail "a save kept from the router" storedstate.pl ui/front/ownrule.c
   'try {\n    db.SaveCustomer(c);\n  } catch (const EDatabaseError& e) {\n    if (e.Kind() != dekCommitUnknown) throw;\n    RefreshData();\n  }' \
   'try {\n    Database().SaveCashItem(item);\n  } catch (...) {\n    ShowMessage("x");\n  }' \
   'try {\n    if (ok) {\n      FDb->StoreOrder(order);\n    }\n  } catch (const std::exception&) {\n  }'
+
+# --- statements past the save gate ------------------------------------------------------
+# A statement goes through the database object's routines; the connection's own are called
+# only on the path itself.
+mkdir -p databases/sync
+cat >databases/sync/gated.cpp <<'CPP'
+void Write(TDatabase& db, const TQueryResult& rows) {
+  db.ExecPositional(sql, rows, 0, 1);
+  TConnection& link = *db.Connection();
+  link.HoldLock(name);  // Connection()->Exec( in a comment
+  Log("Connection()->Exec(x)");
+}
+CPP
+printf 'void F() { Connection()->Exec(sql); }\n' >databases/connection.cpp
+expect pass "statements through the database object; the connection's own file" \
+  perl "$root/scripts/gatedstatements.pl" databases/sync/gated.cpp databases/connection.cpp
+expect_each fail "a statement past the database object" gatedstatements.pl databases/sync/past.cpp \
+  'void Write(TDatabase& db) {\n  @1\n}\n' \
+  'db.Connection()->ExecPositional(sql, rows, 0, 1);' \
+  'TConnection& link = *db.Connection();\n  link.Exec(sql);' \
+  'TConnection* c = db.Connection();\n  c -> QueryBound(sql, params);' \
+  'FDestination.Connection()\n      ->Query(sql);'
 
 # --- compiled alone ---------------------------------------------------------------------
 # A file of the project with its unit's flags compiles; a copy of it without an include

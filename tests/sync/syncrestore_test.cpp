@@ -4,13 +4,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <atomic>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "databases/connection.h"
 #include "databases/databaseerrors.h"
 #include "databases/pelokdatabase.h"
+#include "databases/savegate.h"
 #include "databases/settings/localsettings.h"
 #include "databases/sync/syncmarks.h"
 #include "databases/sync/syncnumbers.h"
@@ -20,6 +26,7 @@
 #include "lib/clock.h"
 #include "lib/customers.h"
 #include "lib/errors.h"
+#include "lib/scores.h"
 #include "lib/slips.h"
 #include "sync/syncthread.h"
 #include "tests/support/eventwait.h"
@@ -267,26 +274,48 @@ struct TSyncSite {
   }
 };
 
+// The save gates of the desks open now, each its database object's, as the program's maker
+// gives them.
+class TDeskGates {
+ public:
+  void Add(TCommonDatabase& ADatabase, std::shared_ptr<TSaveGate> AGate) {
+    FGates.insert(&ADatabase, std::move(AGate));
+    Install();
+  }
+  void Remove(TCommonDatabase& ADatabase) { FGates.remove(&ADatabase); }
+
+ private:
+  // Made again with every desk: its object asks at its next statement.
+  void Install() {
+    FInstall.reset();
+    FInstall.emplace([this](TCommonDatabase& ADatabase) { return FGates.value(&ADatabase); });
+  }
+  QHash<TCommonDatabase*, std::shared_ptr<TSaveGate>> FGates;
+  std::optional<TSaveGateInstall> FInstall;
+};
+
 // The front desk of site A: cash entries and visits saved through the storage layer,
 // numbered as the program numbers them, with the check of a restored database before each
-// save.
+// write.
 class TFrontDesk {
  public:
-  TFrontDesk(const QString& ASettingFile, const TStringList& AParams,
-             const QString& AUpdateKey = QStringLiteral("1_1")) {
+  TFrontDesk(TDeskGates& AGates, const QString& ASettingFile, const TStringList& AParams,
+             const QString& AUpdateKey = QStringLiteral("1_1"))
+      : FGates(AGates) {
     FAccount.SetCompanyID(1);
     FAccount.SetShopID(1);
     FAccount.SetUpdateKey(AUpdateKey);
     FAccount.DBParams().Assign(&AParams);
     FDatabase = std::make_unique<TPelokDatabase>(&FAccount, false);
     FSetting = std::make_unique<TLocalSetting>(ASettingFile);
-    FGuard = std::make_unique<TSyncRestoreGuard>(
+    FGuard = std::make_shared<TSyncRestoreGuard>(
         *FSetting, ASettingFile, *FDatabase,
         [this](const QString& AMsg, TSyncRestoreGuard::TNoticeKind AKind) {
           Notices << QString::number(AKind) + QLatin1Char('|') + AMsg;
         });
-    FDatabase->SetSaveGate([this](bool ANew) { FGuard->BeforeSave(ANew); });
+    FGates.Add(*FDatabase, FGuard);
   }
+  ~TFrontDesk() { FGates.Remove(*FDatabase); }
   // A new entry (AID 0) or a re-save of the entry AID as opened now; its number.
   int Save(int AID, const QString& AMemo) {
     std::unique_ptr<TCashItem> item =
@@ -321,10 +350,11 @@ class TFrontDesk {
   QStringList Notices;
 
  private:
+  TDeskGates& FGates;
   TAccount FAccount;
   std::unique_ptr<TPelokDatabase> FDatabase;
   std::unique_ptr<TLocalSetting> FSetting;
-  std::unique_ptr<TSyncRestoreGuard> FGuard;
+  std::shared_ptr<TSyncRestoreGuard> FGuard;
 };
 
 class SyncRestoreTest : public test::TSyncTest {
@@ -419,8 +449,8 @@ class SyncRestoreTest : public test::TSyncTest {
   std::unique_ptr<TFrontDesk> OpenDesk(const QString& ASettingFile = QString()) {
     TStringList params;
     ServerParams(params, FDatabaseName);
-    return std::make_unique<TFrontDesk>(ASettingFile.isEmpty() ? FSettingFile : ASettingFile,
-                                        params);
+    return std::make_unique<TFrontDesk>(
+        FGates, ASettingFile.isEmpty() ? FSettingFile : ASettingFile, params);
   }
   // Sites A and B copying customers, A holding A1; the backup of A and of the central.
   void BackUpASiteAndTheCentral() {
@@ -465,6 +495,7 @@ class SyncRestoreTest : public test::TSyncTest {
   // AToolWaits: A's tool runs through the wait and ends it, else the front desk does.
   void JointRestoreWithTheOtherShopClosed(bool AToolWaits);
 
+  TDeskGates FGates;
   TSyncSite FSiteA;
   TSyncSite FSiteB;
   std::unique_ptr<TDatabase> FSiteBDatabase;
@@ -598,6 +629,93 @@ TEST_F(SyncRestoreTest, ARestoredSitesSavesNeverOverwriteTheCentralsNewerEntries
       EXPECT_TRUE(told.contains(QStringLiteral("バックアップから復元"))) << told.toStdString();
     }
   }
+}
+
+// A restored site with the central away: the writes of one statement (a setting row, a cash
+// entry deleted, a slip's state, a month's target) are refused as the numbered saves are, with
+// the guard's reason, and store nothing. Once the central answers the rows come back first,
+// the same writes made again stay, and the next pass carries them to the central.
+TEST_F(SyncRestoreTest, ARestoredSitesWritesOfOneStatementWaitForTheRowsAsItsSavesDo) {
+  Settings(QStringLiteral("cash,setting,slip,target_legacy"));
+  auto desk = OpenDesk();
+  TPelokDatabase& db = desk->Database();
+  TTarget target(QStringLiteral("1_1"), QString(), 2024, 5);
+  target.SetMemo(QStringLiteral("朝"));
+  db.SaveTarget(target);
+  db.WriteSetting(QStringLiteral("Slip"), QStringLiteral("Memo"), QStringLiteral("朝"));
+  desk->SaveVisit(QStringLiteral("山田"));
+  const QString slipKey = FDatabase->GetStringValue(QStringLiteral("SELECT slipKey FROM slip"));
+  DayBeforeTheRestore(*desk, false);
+  target.SetMemo(QStringLiteral("昼"));
+  db.SaveTarget(target);
+  db.WriteSetting(QStringLiteral("Slip"), QStringLiteral("Memo"), QStringLiteral("昼"));
+  FSiteA.Start();
+  FSiteA.Thread.reset();
+  Restore(*FDatabase, {"cash", "setting"});
+  const auto rows = [](TDatabase& ADatabase) {
+    return ADatabase
+        .GetValue(QStringLiteral(
+            "SELECT CONCAT_WS('|',(SELECT value FROM setting WHERE section='Slip' AND "
+            "name='Memo' AND deleted=0),(SELECT GROUP_CONCAT(cashID ORDER BY cashID) FROM cash "
+            "WHERE deleted=0),(SELECT status FROM slip),(SELECT memo FROM target_legacy))"))
+        .toString();
+  };
+  const QString restored = rows(*FDatabase);
+  ASSERT_EQ(restored, QStringLiteral("朝|1,2,3|0|昼"));
+
+  SetCentralPort(FSettingFile, 1);
+  const auto writeAll = [&] {
+    target.SetMemo(QStringLiteral("夜"));
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"a setting row",
+         [&] {
+           db.WriteSetting(QStringLiteral("Slip"), QStringLiteral("Memo"), QStringLiteral("夜"));
+         }},
+        {"a cash entry deleted", [&] { db.DeleteCashItem(QStringLiteral("CASH_1_1_2")); }},
+        {"a slip's state", [&] { db.UpdateSlipState(slipKey, ssWorking); }},
+        {"a month's target", [&] { db.SaveTarget(target); }},
+    };
+    return std::vector(std::begin(writes), std::end(writes));
+  };
+  for (const auto& [name, write] : writeAll()) {
+    try {
+      write();
+      ADD_FAILURE() << name << " was stored on the restored copy";
+    } catch (const EDatabaseError& E) {
+      EXPECT_TRUE(E.Message().contains(QStringLiteral("バックアップから復元")) &&
+                  E.Message().contains(QStringLiteral("同期サーバ")))
+          << name << ": " << E.Message().toStdString();
+    }
+  }
+  EXPECT_EQ(rows(*FDatabase), restored);
+
+  SetCentralPort(FSettingFile, FCentral->Params().Port);
+  EXPECT_EQ(desk->Save(0, QStringLiteral("夜")), 7);
+  for (const auto& [name, write] : writeAll()) EXPECT_NO_THROW(write()) << name;
+  const QString written = QStringLiteral("夜|1,3,4,5,6,7|%1|夜").arg(int(ssWorking));
+  EXPECT_EQ(rows(*FDatabase), written);
+  FSiteA.Start();
+  EXPECT_EQ(rows(*FCentral), written);
+  EXPECT_EQ(rows(*FDatabase), written);
+}
+
+// The program starts on a restored site: the rows come back once, the user is told once that
+// they are back, and nothing is refused.
+TEST_F(SyncRestoreTest, AStartOnARestoredSiteTakesBackOnceAndRefusesNothing) {
+  Settings(QStringLiteral("cash"));
+  DayBeforeTheRestore(*OpenDesk(), false);
+  Restore(*FDatabase, {"cash", "setting"});
+  auto desk = OpenDesk();
+  desk->Guard().Start();
+  const auto told = [&](TSyncRestoreGuard::TNoticeKind AKind) {
+    return desk->Notices.filter(QRegularExpression(QStringLiteral("^%1\\|").arg(AKind))).size();
+  };
+  const std::string notices = desk->Notices.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(told(TSyncRestoreGuard::nkTakenBack), 1) << notices;
+  EXPECT_EQ(told(TSyncRestoreGuard::nkRefused), 0) << notices;
+  EXPECT_EQ(desk->Guard().TakenBack(), 4);
+  EXPECT_EQ(Cash(*FDatabase), QStringLiteral("1:朝1,2:昼2,3:朝3,4:昼4,5:昼5,6:昼6"));
+  EXPECT_EQ(desk->Save(2, QStringLiteral("夜2")), 2);
 }
 
 // A visit saved with its customer on a restored site: the rows go back and commit before the
@@ -897,7 +1015,7 @@ TEST_F(SyncRestoreTest, TheRestoreLockIsTheDatabasesAndHeldUntilTheCommit) {
   AddSiteB();
   TStringList params;
   ServerParams(params, FDatabaseName + QStringLiteral("_b"));
-  TFrontDesk other(FSiteB.File, params, QStringLiteral("1_2"));
+  TFrontDesk other(FGates, FSiteB.File, params, QStringLiteral("1_2"));
   other.Save(0, QStringLiteral("B1"));
   TDatabase taking(ServerConnection(FDatabaseName), false);
   const QString lock = SyncRestoreLockName(taking);
@@ -919,7 +1037,7 @@ TEST_F(SyncRestoreTest, TheRestoreLockIsTheDatabasesAndHeldUntilTheCommit) {
   const auto held = [&] {
     return !taking.GetValue(QStringLiteral("SELECT IS_USED_LOCK('%1')").arg(lock)).isNull();
   };
-  desk->Database().RunInTransaction([&] {
+  desk->Database().RunSave(true, [&] {
     EXPECT_GT(desk->Guard().TakenBack(), 0);
     EXPECT_FALSE(held());
     // Committed before the save's transaction: another session reads them already.
@@ -941,9 +1059,11 @@ TEST_F(SyncRestoreTest, APCThatNeverSawTheCentralNumbersNothingWhileItIsAway) {
   desk->Guard().Start();
   EXPECT_THROW(desk->Save(0, QStringLiteral("夜")), EDatabaseError);
   ASSERT_FALSE(desk->Notices.isEmpty());
-  EXPECT_TRUE(desk->Notices.last().contains(QStringLiteral("確かめていない")))
+  EXPECT_TRUE(desk->Notices.last().contains(QStringLiteral("確かめていないため、保存できません")))
       << desk->Notices.last().toStdString();
   EXPECT_TRUE(desk->Notices.last().contains(QStringLiteral("[SyncDatabase]")));
+  // Every save, numbered or not.
+  EXPECT_THROW(desk->Database().DeleteCashItem(QStringLiteral("CASH_1_1_1")), EDatabaseError);
   EXPECT_EQ(Cash(*FDatabase), QStringLiteral("1:朝1,2:朝2,3:朝3"));
   SetCentralPort(FSettingFile, FCentral->Params().Port);
   EXPECT_EQ(desk->Save(0, QStringLiteral("夜")), 7);

@@ -204,6 +204,9 @@ TEST_F(Orders, AnOrderAndASlipTaxAnItemAtTheSameRate) {
 // priced a standard-rate item on a back-dated document): reopened, copied and computed again
 // they keep the figures they were stored with. A line re-priced, or made from a menu, follows
 // today's rule (8 % on that day); a line no rate prices to its figures follows it too.
+// A line read back with its figures (an order's cost and total, a slip's price) keeps the
+// rate they were priced at, also in a copy, until it is priced anew; then the day's rate
+// counts. Stored at 10 % on a day of the 8 % rate: 12,000 + 1,200, or 12,000 + 960 anew.
 TEST_F(Orders, AStoredLineKeepsTheRateItsFiguresWerePricedAt) {
   FClock.Set(EncodeDateTime(2026, 12, 16, 10, 0, 0, 0));
   TTax::AddRate(EncodeDate(2014, 4, 1), EncodeDate(2019, 9, 30), 0.08);
@@ -211,63 +214,122 @@ TEST_F(Orders, AStoredLineKeepsTheRateItsFiguresWerePricedAt) {
   const TDate day = EncodeDate(2019, 9, 20);
   const TPrice stored(12000, 1200, 13200);
   const TPrice today(12000, 960, 12960);
-
-  // The order: its lines are read back with their cost and total, not their rate.
-  TOrder order;
-  order.SetDateAndRate(day);
-  TOrderItem* line = AddLine(order, U("シャンプー"), 1200, 10);
-  line->SetTaxRate(0.1);
-  line->SetCost(TPrice(1200, 120, 1320));
-  line->SetTotalCost(stored);
-  TOrderItem* odd = AddLine(order, U("端数"), 1000, 1);
-  odd->SetTaxRate(0.1);
-  odd->SetCost(TPrice(1000, 33, 1033));
-  odd->SetTotalCost(TPrice(1000, 33, 1033));
-  for (TOrderItem* item : order.Items()) item->TakeStoredRate(order.FractionType());
-  EXPECT_TRUE(line->KeepsRate());
-  EXPECT_FALSE(odd->KeepsRate());
-  order.Calc();
-  EXPECT_EQ(line->TotalCost(), stored);
-  EXPECT_EQ(odd->TotalCost(), TPrice(1000, 80, 1080));
-  TOrder copy;
-  copy.Assign(&order);
-  copy.Calc();
-  EXPECT_EQ(copy.Items()[0]->TotalCost(), stored);
-  // Its cost typed anew.
-  copy.Items()[0]->ReleaseRate();
-  copy.Calc();
-  EXPECT_EQ(copy.Items()[0]->TotalCost(), today);
-  // A menu copied into a kept line prices it anew.
-  TSaleMenu menu(mkItem);
-  menu.SetTaxType(ttExclude);
-  menu.SetTaxRate(0.1);
-  menu.SetCost(TPrice(1200, 0, 1200));
-  line->Assign(&menu);
-  EXPECT_FALSE(line->KeepsRate());
-  order.Calc();
-  EXPECT_EQ(line->TotalCost(), today);
-
-  // The slip: its line stores its rate.
-  TSlip slip;
-  slip.SetDate(day);
-  auto item = std::make_unique<TSlipItem>(&slip);
-  item->SetTaxType(ttExclude);
-  item->SetTaxRate(0.1);
-  item->SetPrice(TPrice(1200, 120, 1320));
-  item->SetCount(10);
-  item->KeepStoredRate();
-  TSlipItem* kept = item.get();
-  slip.Items().Add(std::move(item));
-  slip.Calc();
-  EXPECT_EQ(kept->Sales(), stored);
-  EXPECT_EQ(slip.TotalSales(), stored);
-  TSlip slipCopy;
-  slipCopy.Assign(&slip);
-  slipCopy.Calc();
-  EXPECT_EQ(slipCopy.Items()[0]->Sales(), stored);
-  kept->ReleaseRate();
-  slip.Calc();
-  EXPECT_EQ(kept->Sales(), today);
+  // An order read back: ten at 1,200 with the stored figures, and a line whose tax fits no
+  // rate ("端数"); each line takes its rate from its figures.
+  auto readOrder = [&](TOrder& AOrder) {
+    AOrder.SetDateAndRate(day);
+    TOrderItem* line = AddLine(AOrder, U("シャンプー"), 1200, 10);
+    line->SetTaxRate(0.1);
+    line->SetCost(TPrice(1200, 120, 1320));
+    line->SetTotalCost(stored);
+    TOrderItem* odd = AddLine(AOrder, U("端数"), 1000, 1);
+    odd->SetTaxRate(0.1);
+    odd->SetCost(TPrice(1000, 33, 1033));
+    odd->SetTotalCost(TPrice(1000, 33, 1033));
+    for (TOrderItem* item : AOrder.Items()) item->TakeStoredRate(AOrder.FractionType());
+  };
+  // A slip read back with one such line.
+  auto readSlip = [&](TSlip& ASlip) {
+    ASlip.SetDate(day);
+    auto item = std::make_unique<TSlipItem>(&ASlip);
+    item->SetTaxType(ttExclude);
+    item->SetTaxRate(0.1);
+    item->SetPrice(TPrice(1200, 120, 1320));
+    item->SetCount(10);
+    item->KeepStoredRate();
+    TSlipItem* kept = item.get();
+    ASlip.Items().Add(std::move(item));
+    return kept;
+  };
+  // Each case: what is done to the record read back, and the first line's figures after.
+  const struct {
+    const char* Name;
+    std::function<TPrice()> Run;
+    TPrice Expected;
+  } cases[] = {
+      {"an order line read back",
+       [&] {
+         TOrder order;
+         readOrder(order);
+         EXPECT_TRUE(order.Items()[0]->KeepsRate());
+         order.Calc();
+         return order.Items()[0]->TotalCost();
+       },
+       stored},
+      {"an order line whose figures fit no rate",
+       [&] {
+         TOrder order;
+         readOrder(order);
+         EXPECT_FALSE(order.Items()[1]->KeepsRate());
+         order.Calc();
+         return order.Items()[1]->TotalCost();
+       },
+       TPrice(1000, 80, 1080)},
+      {"a copy of the order",
+       [&] {
+         TOrder order, copy;
+         readOrder(order);
+         copy.Assign(&order);
+         copy.Calc();
+         return copy.Items()[0]->TotalCost();
+       },
+       stored},
+      {"a copy's line whose cost is typed anew",
+       [&] {
+         TOrder order, copy;
+         readOrder(order);
+         copy.Assign(&order);
+         copy.Items()[0]->ReleaseRate();
+         copy.Calc();
+         return copy.Items()[0]->TotalCost();
+       },
+       today},
+      {"an order line a menu is copied into",
+       [&] {
+         TOrder order;
+         readOrder(order);
+         TSaleMenu menu(mkItem);
+         menu.SetTaxType(ttExclude);
+         menu.SetTaxRate(0.1);
+         menu.SetCost(TPrice(1200, 0, 1200));
+         order.Items()[0]->Assign(&menu);
+         EXPECT_FALSE(order.Items()[0]->KeepsRate());
+         order.Calc();
+         return order.Items()[0]->TotalCost();
+       },
+       today},
+      {"a slip line read back, and the slip's total",
+       [&] {
+         TSlip slip;
+         TSlipItem* kept = readSlip(slip);
+         slip.Calc();
+         EXPECT_EQ(slip.TotalSales(), kept->Sales());
+         return kept->Sales();
+       },
+       stored},
+      {"a copy of the slip",
+       [&] {
+         TSlip slip, copy;
+         readSlip(slip);
+         copy.Assign(&slip);
+         copy.Calc();
+         return copy.Items()[0]->Sales();
+       },
+       stored},
+      {"a slip line released",
+       [&] {
+         TSlip slip;
+         TSlipItem* kept = readSlip(slip);
+         kept->ReleaseRate();
+         slip.Calc();
+         return kept->Sales();
+       },
+       today},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Run(), c.Expected);
+  }
 }
 
 TEST_F(Orders, GetItemInfo) {

@@ -20,8 +20,6 @@
 namespace pelok {
 namespace {
 
-constexpr int kLargestFontSize = 14;
-
 class DialogFitTest : public test::TProgramShellTest {
  protected:
   void SetUp() override {
@@ -60,7 +58,7 @@ class DialogFitTest : public test::TProgramShellTest {
 TEST_F(DialogFitTest, EveryRegisteredDialogFitsTheScreenWithItsButtonsInReach) {
   const QStringList names = FDialogs.ClassNames();
   EXPECT_GE(names.size(), 16);
-  for (int fontSize : {10, kLargestFontSize}) {
+  for (int fontSize : test::kCheckedFontSizes) {
     const test::TFontSizeScope look(fontSize);
     // Made anew at this font, as at a start with it.
     DialogHolder().Clear();
@@ -77,7 +75,7 @@ TEST_F(DialogFitTest, EveryRegisteredDialogFitsTheScreenWithItsButtonsInReach) {
 // up and down rather than pushing 来店 and キャンセル below the screen, and at the standard
 // font nothing scrolls.
 TEST_F(DialogFitTest, TheSlipEditorWithASlipFitsAtEveryFontSize) {
-  for (int fontSize : {10, kLargestFontSize}) {
+  for (int fontSize : test::kCheckedFontSizes) {
     SCOPED_TRACE(fontSize);
     const test::TFontSizeScope look(fontSize);
     DialogHolder().Clear();
@@ -95,7 +93,7 @@ TEST_F(DialogFitTest, TheSlipEditorWithASlipFitsAtEveryFontSize) {
       EXPECT_EQ(editor.ButtonOK()->text(), "来店");
       ExpectFits(editor, QStringLiteral("fit-slip-editor-%1").arg(fontSize));
       auto* body = editor.findChild<QScrollArea*>(QStringLiteral("ScrolledBody"));
-      if (fontSize == 10) {
+      if (fontSize == test::kStandardFontSize) {
         EXPECT_EQ(body, nullptr);
       } else if (body) {
         // Only the height is short: the width leaves room for the bar.

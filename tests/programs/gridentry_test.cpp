@@ -84,11 +84,8 @@ class GridEntryTest : public test::TProgramShellTest,
     test::TProgramShellTest::TearDown();
   }
 
-  static TExGrid& GridOf(QDialog& ADialog) {
-    auto* grid = ADialog.findChild<TExGrid*>();
-    EXPECT_NE(grid, nullptr);
-    return *grid;
-  }
+  // The dialog's grid, which Open has seen is there before anything asks for it.
+  static TExGrid& GridOf(QDialog& ADialog) { return *ADialog.findChild<TExGrid*>(); }
   // A key as the keyboard sends it: to the window, which hands it to its focus widget.
   static void Key(QDialog& ADialog, Qt::Key AKey) {
     QTest::keyClick(ADialog.windowHandle(), AKey);
@@ -119,6 +116,11 @@ class GridEntryTest : public test::TProgramShellTest,
   void Open(int AOpening, const char* AStored, const std::function<void(QDialog&)>& AAction) {
     TBaseDialog& dialog = GetParam().Dialog(FDialogs);
     FModals.Expect([&](QDialog& AOpen) {
+      // A dialog without its grid fails this case and closes; the others still run.
+      if (!AOpen.findChild<TExGrid*>()) {
+        ADD_FAILURE() << "opening " << AOpening << ": the dialog shows no grid";
+        return int(mrCancel);
+      }
       ExpectFreshStart(AOpen, AOpening);
       AAction(AOpen);
       return int(mrNone);

@@ -32,7 +32,7 @@ class LargerFontTest : public test::TProgramShellTest {
 // A screen's title in the tool bar is larger than the text of the screens, at every font,
 // and shows whole; so does every caption of the navigation ("オンラインサポート").
 TEST_F(LargerFontTest, TitlesAndTheNavigationGrowWithTheFont) {
-  for (const int fontSize : {10, 14}) {
+  for (const int fontSize : test::kCheckedFontSizes) {
     SCOPED_TRACE(fontSize);
     const test::TFontSizeScope look(fontSize);
     auto main = NewMainForm(1366, 768);
@@ -50,7 +50,7 @@ TEST_F(LargerFontTest, TitlesAndTheNavigationGrowWithTheFont) {
       EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
       test::SaveScreenshot(*main, QStringLiteral("font%1-%2.png").arg(fontSize).arg(name));
     }
-    if (fontSize == 10) {
+    if (fontSize == test::kStandardFontSize) {
       EXPECT_EQ(PixelSize(*title), 16);  // 12 points, as designed
     }
     for (QToolButton* button : main->NaviForm()->findChildren<QToolButton*>()) {
@@ -63,7 +63,7 @@ TEST_F(LargerFontTest, TitlesAndTheNavigationGrowWithTheFont) {
 
 // 入出庫集計表's options: the caption of the group stands above its controls, whole.
 TEST_F(LargerFontTest, TheOptionsCaptionStandsAboveItsControls) {
-  for (const int fontSize : {10, 14}) {
+  for (const int fontSize : test::kCheckedFontSizes) {
     SCOPED_TRACE(fontSize);
     const test::TFontSizeScope look(fontSize);
     auto main = NewMainForm(1366, 768);
@@ -102,7 +102,7 @@ TEST_F(LargerFontTest, TheOptionsCaptionStandsAboveItsControls) {
 // and larger than at the standard font, and whole.
 TEST_F(LargerFontTest, TheCashFigureStaysLargerThanTheText) {
   int standard = 0;
-  for (const int fontSize : {10, 14}) {
+  for (const int fontSize : test::kCheckedFontSizes) {
     SCOPED_TRACE(fontSize);
     const test::TFontSizeScope look(fontSize);
     auto main = NewMainForm(1366, 768);
@@ -110,7 +110,7 @@ TEST_F(LargerFontTest, TheCashFigureStaysLargerThanTheText) {
     ASSERT_NE(figure, nullptr);
     EXPECT_TRUE(figure->font().bold());
     EXPECT_GT(PixelSize(*figure), PixelSize(*main));
-    if (fontSize == 10) {
+    if (fontSize == test::kStandardFontSize) {
       standard = PixelSize(*figure);
     } else {
       EXPECT_GT(PixelSize(*figure), standard);

@@ -270,6 +270,26 @@ expect_each fail "a statement past the database object" gatedstatements.pl datab
   'TConnection* c = db.Connection();\n  c -> QueryBound(sql, params);' \
   'FDestination.Connection()\n      ->Query(sql);'
 
+# --- a screen's actions -----------------------------------------------------------------
+# A screen's tool bar actions are rows of AddActionTable; the toolkit that defines AddAction
+# uses it, and the name in a comment or a text is no call.
+mkdir -p ui/toolkit
+cat >ui/front/tabled.cpp <<'CPP'
+void TForm::AddActions() {
+  // Not FActionAdd = AddAction(...): a row of the table.
+  AddActionTable({{&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("AddAction(x)"),
+                   [this] { ActionAddExecute(); }}});
+}
+CPP
+printf 'void TBaseChildForm::AddActionTable(Rows r) {\n  for (auto& row : r) AddAction(row.Name, row.Caption, row.Handler);\n}\n' \
+  >ui/toolkit/base.cpp
+expect pass "actions added as a table; the toolkit's own AddAction" \
+  perl "$root/scripts/actiontables.pl" ui/front/tabled.cpp ui/toolkit/base.cpp
+expect_each fail "an action added one by one" actiontables.pl ui/front/oneby.cpp \
+  'void TForm::AddActions() {\n  @1\n}\n' \
+  'FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("E"), [this] { Edit(); });' \
+  'QAction* a =\n      TBaseChildForm::AddAction (name, caption, [] {});'
+
 # --- compiled alone ---------------------------------------------------------------------
 # A file of the project with its unit's flags compiles; a copy of it without an include
 # it needs does not.

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "tests/support/screenfixture.h"
 
@@ -27,10 +29,12 @@ class TEditorTest : public TScreenTest {
     FModals.Expect([&](QDialog&) { return AAction(AEditor); });
     return AEditor.Execute();
   }
+  // The child AName of AParent. A missing one ends the case with an exception, which fails
+  // that case alone: returning nullptr crashed the whole suite at the caller's dereference.
   template <class W>
   static W* Find(QWidget& AParent, const char* AName) {
     W* widget = AParent.findChild<W*>(QString::fromLatin1(AName));
-    EXPECT_NE(widget, nullptr) << AName;
+    if (!widget) throw std::runtime_error(std::string("no widget named ") + AName);
     return widget;
   }
   // Presses OK expecting it to fail with AText; the dialog stays open.

@@ -46,6 +46,12 @@ void SaveScreenshot(QWidget& AWidget, const QString& AName);
 // entries there are.
 void ClickMenuEntry(QAbstractButton& AButton, QMenu& AMenu, const QString& AText);
 
+// The font sizes a screen's layout is checked at: the standard one and the largest a
+// workstation is set to.
+constexpr int kStandardFontSize = 10;
+constexpr int kLargestFontSize = 14;
+constexpr int kCheckedFontSizes[] = {kStandardFontSize, kLargestFontSize};
+
 // The workstation's look at the font size AFontSize ([UI] DefaultFontSize, the program's
 // font included) while it lives; the standard look again at its end.
 class TFontSizeScope {

@@ -12,6 +12,14 @@ TExGrid* NewShapedGrid(QWidget* AParent, const TGridShape& AShape) {
   grid->SetRowSelect(AShape.RowSelect);
   grid->SetColSizing(AShape.ColSizing);
   grid->SetStoreColWidths(AShape.StoreColWidths);
+  if (!AShape.ShowSelected) grid->SetShowSelected(false);
+  if (AShape.ThumbTracking) grid->SetOptions(grid->Options() | goThumbTracking);
+  if (AShape.SortCol >= 0) {
+    grid->SetSortable(false);
+    grid->SetSortCol(AShape.SortCol);
+    grid->SetSortDesc(false);
+  }
+  if (AShape.ContextMenu) grid->setContextMenuPolicy(Qt::CustomContextMenu);
   if (AShape.Images)
     if (TResourceModule* resources = ResourceModule()) grid->SetImages(resources->ImageLists(18));
   if (AShape.DefaultColWidth > 0) grid->SetDefaultColWidth(AShape.DefaultColWidth);
@@ -28,6 +36,10 @@ TExGrid* NewShapedGrid(QWidget* AParent, const TGridShape& AShape) {
   if (AShape.SaveToCSV)
     grid->OnSaveToCSV = [on = AShape.SaveToCSV](TExGrid*, int ACol, int ARow, QString& AText) {
       on(ACol, ARow, AText);
+    };
+  if (AShape.SelectCell)
+    grid->OnSelectCell = [on = AShape.SelectCell](TExGrid*, int ACol, int ARow, bool&) {
+      on(ACol, ARow);
     };
   if (AShape.CellClick)
     grid->OnCellClick = [on = AShape.CellClick](TExGrid*, int ACol, int ARow) { on(ACol, ARow); };

@@ -23,16 +23,21 @@ struct TGridShape {
   bool RowSelect = false;
   bool ColSizing = false;
   bool StoreColWidths = false;
-  bool Images = false;        // the store's 18-pixel image list, when there is a store
-  int DefaultColWidth = 0;    // 0: the grid's own
-  int ColCount = 0;           // 0: the grid's own
-  int RowCount = 0;           // 0: the grid's own
-  int FixedRows = -1;         // -1: the grid's own
-  int FixedCols = -1;         // -1: the grid's own
-  std::vector<int> Widths{};  // of columns 0, 1, ... in order
-  QStringList Captions{};     // row 0, when given
+  bool ShowSelected = true;    // false: the current cell is not marked
+  bool ThumbTracking = false;  // the rows follow the scroll bar's thumb as it is dragged
+  bool ContextMenu = false;    // the grid signals customContextMenuRequested
+  int SortCol = -1;            // >= 0: the screen sorts the rows by it, ascending (not the grid)
+  bool Images = false;         // the store's 18-pixel image list, when there is a store
+  int DefaultColWidth = 0;     // 0: the grid's own
+  int ColCount = 0;            // 0: the grid's own
+  int RowCount = 0;            // 0: the grid's own
+  int FixedRows = -1;          // -1: the grid's own
+  int FixedCols = -1;          // -1: the grid's own
+  std::vector<int> Widths{};   // of columns 0, 1, ... in order
+  QStringList Captions{};      // row 0, when given
   std::function<void(int ACol, int ARow, TCellParam& AParam)> CellParam{};
   std::function<void(int ACol, int ARow, QString& AText)> SaveToCSV{};
+  std::function<void(int ACol, int ARow)> SelectCell{};
   std::function<void(int ACol, int ARow)> CellClick{};
   std::function<void(int ACol, int ARow)> FixedClick{};
 };

@@ -107,8 +107,8 @@ QAction* TRichTextEditor::Action(const QString& AName) const {
   return findChild<QAction*>(AName);
 }
 
-QAction* TRichTextEditor::AddAction(const char* AName, const QString& ACaption, int ATag,
-                                    const QString& AIcon) {
+QAction* TRichTextEditor::MakeAction(const char* AName, const QString& ACaption, int ATag,
+                                     const QString& AIcon) {
   auto* action = new QAction(ACaption, this);
   action->setObjectName(QLatin1String(AName));
   action->setToolTip(ACaption);
@@ -180,24 +180,24 @@ void TRichTextEditor::FormCreate() {
   layout->addWidget(bottom);
 
   // Actions with their captions and tags.
-  QAction* bold = AddAction("ActionBold", QStringLiteral("太字"), 1, QStringLiteral("rtf-bold"));
+  QAction* bold = MakeAction("ActionBold", QStringLiteral("太字"), 1, QStringLiteral("rtf-bold"));
   QAction* italic =
-      AddAction("ActionItalic", QStringLiteral("斜体"), 2, QStringLiteral("rtf-italic"));
+      MakeAction("ActionItalic", QStringLiteral("斜体"), 2, QStringLiteral("rtf-italic"));
   QAction* underline =
-      AddAction("ActionUnderline", QStringLiteral("下線"), 3, QStringLiteral("rtf-underline"));
-  QAction* strikeout = AddAction("ActionStrikeout", QStringLiteral("打ち消し線"), 4,
-                                 QStringLiteral("rtf-strikeout"));
+      MakeAction("ActionUnderline", QStringLiteral("下線"), 3, QStringLiteral("rtf-underline"));
+  QAction* strikeout = MakeAction("ActionStrikeout", QStringLiteral("打ち消し線"), 4,
+                                  QStringLiteral("rtf-strikeout"));
   for (QAction* style : {bold, italic, underline, strikeout}) {
     style->setCheckable(true);
     connect(style, &QAction::triggered, this, Guarded([this, style] { StyleClick(style); }));
   }
-  QAction* fontAction = AddAction("ActionFont", QStringLiteral("フォント..."), 5, QString());
+  QAction* fontAction = MakeAction("ActionFont", QStringLiteral("フォント..."), 5, QString());
   connect(fontAction, &QAction::triggered, this, Guarded([this] { FontClick(); }));
-  QAction* undo = AddAction("ActionUndo", QStringLiteral("元に戻す"), 6, QString());
-  QAction* cut = AddAction("ActionCut", QStringLiteral("切り取り"), 7, QString());
-  QAction* copy = AddAction("ActionCopy", QStringLiteral("コピー"), 8, QString());
-  QAction* paste = AddAction("ActionPaste", QStringLiteral("貼り付け"), 9, QString());
-  QAction* selectAll = AddAction("ActionSelectAll", QStringLiteral("全て選択"), 10, QString());
+  QAction* undo = MakeAction("ActionUndo", QStringLiteral("元に戻す"), 6, QString());
+  QAction* cut = MakeAction("ActionCut", QStringLiteral("切り取り"), 7, QString());
+  QAction* copy = MakeAction("ActionCopy", QStringLiteral("コピー"), 8, QString());
+  QAction* paste = MakeAction("ActionPaste", QStringLiteral("貼り付け"), 9, QString());
+  QAction* selectAll = MakeAction("ActionSelectAll", QStringLiteral("全て選択"), 10, QString());
   connect(undo, &QAction::triggered, FEditor, &QTextEdit::undo);
   connect(cut, &QAction::triggered, FEditor, &QTextEdit::cut);
   connect(copy, &QAction::triggered, FEditor, &QTextEdit::copy);
@@ -205,43 +205,44 @@ void TRichTextEditor::FormCreate() {
   connect(selectAll, &QAction::triggered, FEditor, &QTextEdit::selectAll);
 
   FAlignGroup = new QActionGroup(this);
-  QAction* left = AddAction("ActionLeft", QStringLiteral("左揃え"), 0, QStringLiteral("rtf-left"));
+  QAction* left = MakeAction("ActionLeft", QStringLiteral("左揃え"), 0, QStringLiteral("rtf-left"));
   QAction* center =
-      AddAction("ActionCenter", QStringLiteral("中央揃え"), 2, QStringLiteral("rtf-center"));
+      MakeAction("ActionCenter", QStringLiteral("中央揃え"), 2, QStringLiteral("rtf-center"));
   QAction* right =
-      AddAction("ActionRight", QStringLiteral("右揃え"), 1, QStringLiteral("rtf-right"));
+      MakeAction("ActionRight", QStringLiteral("右揃え"), 1, QStringLiteral("rtf-right"));
   for (QAction* align : {left, center, right}) {
     align->setCheckable(true);
     FAlignGroup->addAction(align);
     connect(align, &QAction::triggered, this, Guarded([this, align] { AlignClick(align); }));
   }
   QAction* bullets =
-      AddAction("ActionBullets", QStringLiteral("箇条書き"), 0, QStringLiteral("rtf-bullets"));
+      MakeAction("ActionBullets", QStringLiteral("箇条書き"), 0, QStringLiteral("rtf-bullets"));
   bullets->setCheckable(true);
   connect(bullets, &QAction::triggered, this,
           Guarded([this](bool AChecked) { BulletClick(AChecked); }));
 
-  QAction* sizeDef = AddAction("ActionSizeDef", QStringLiteral("標準の文字サイズ"), 1, QString());
+  QAction* sizeDef = MakeAction("ActionSizeDef", QStringLiteral("標準の文字サイズ"), 1, QString());
   QAction* sizeMiddle =
-      AddAction("ActionSizeMiddle", QStringLiteral("少し大きい文字サイズ"), 2, QString());
+      MakeAction("ActionSizeMiddle", QStringLiteral("少し大きい文字サイズ"), 2, QString());
   QAction* sizeLarge =
-      AddAction("ActionSizeLarge", QStringLiteral("大きい文字サイズ"), 3, QString());
+      MakeAction("ActionSizeLarge", QStringLiteral("大きい文字サイズ"), 3, QString());
   connect(sizeDef, &QAction::triggered, this, Guarded([this] { SetSize(FontSizeDefault()); }));
   connect(sizeMiddle, &QAction::triggered, this, Guarded([this] { SetSize(FontSizeMiddle()); }));
   connect(sizeLarge, &QAction::triggered, this, Guarded([this] { SetSize(FontSizeLarge()); }));
-  QAction* sizeDown = AddAction("ActionSizeDown", QStringLiteral("文字を小さくする"), -1,
-                                QStringLiteral("rtf-smaller"));
-  QAction* sizeUp = AddAction("ActionSizeUp", QStringLiteral("文字を大きくする"), 1,
-                              QStringLiteral("rtf-larger"));
+  QAction* sizeDown = MakeAction("ActionSizeDown", QStringLiteral("文字を小さくする"), -1,
+                                 QStringLiteral("rtf-smaller"));
+  QAction* sizeUp = MakeAction("ActionSizeUp", QStringLiteral("文字を大きくする"), 1,
+                               QStringLiteral("rtf-larger"));
   connect(sizeDown, &QAction::triggered, this, Guarded([this] { SizeStep(-1); }));
   connect(sizeUp, &QAction::triggered, this, Guarded([this] { SizeStep(1); }));
 
-  QAction* print = AddAction("ActionPrint", QStringLiteral("印刷..."), 0, QString());
+  QAction* print = MakeAction("ActionPrint", QStringLiteral("印刷..."), 0, QString());
   QAction* exportAction =
-      AddAction("ActionExport", QStringLiteral("エクスポート..."), 0, QString());
-  QAction* defaults = AddAction("ActionDefaultSetting", QStringLiteral("標準の文字"), 0, QString());
-  QAction* insertDate = AddAction("ActionInsertDate", QStringLiteral("日付の挿入"), 0, QString());
-  QAction* insertTime = AddAction("ActionInsertTime", QStringLiteral("時刻の挿入"), 0, QString());
+      MakeAction("ActionExport", QStringLiteral("エクスポート..."), 0, QString());
+  QAction* defaults =
+      MakeAction("ActionDefaultSetting", QStringLiteral("標準の文字"), 0, QString());
+  QAction* insertDate = MakeAction("ActionInsertDate", QStringLiteral("日付の挿入"), 0, QString());
+  QAction* insertTime = MakeAction("ActionInsertTime", QStringLiteral("時刻の挿入"), 0, QString());
   connect(print, &QAction::triggered, this, Guarded([this] { Print(); }));
   connect(exportAction, &QAction::triggered, this, Guarded([this] { Export(); }));
   connect(defaults, &QAction::triggered, this, Guarded([this] { DefaultSettingClick(); }));

@@ -63,7 +63,7 @@ class TRichTextEditor : public TBaseToolForm {
   void FormCreate() override;
 
  private:
-  QAction* AddAction(const char* AName, const QString& ACaption, int ATag, const QString& AIcon);
+  QAction* MakeAction(const char* AName, const QString& ACaption, int ATag, const QString& AIcon);
   void UpdateToolState();
   void UpdateEnabled();
   void MergeFormat(const QTextCharFormat& AFormat);

@@ -30,19 +30,10 @@ TContactListForm::TContactListForm(QWidget* AParent) : TBaseChildForm(AParent) {
 TContactListForm::~TContactListForm() = default;
 
 void TContactListForm::AddActions() {
-  AddActionTable({
-      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("追加"),
-       [this] { ActionAddExecute(); }, QStringLiteral("新しい連絡先を追加します")},
-      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-       [this] { ActionEditExecute(); }, QStringLiteral("連絡先を編集します")},
-      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
-       [this] { ActionDelExecute(); }, QStringLiteral("連絡先を削除します")},
-  });
-  const std::pair<QAction*, const char*> images[] = {
-      {FActionAdd, "plus"}, {FActionEdit, "checkmark"}, {FActionDel, "close"}};
-  for (const auto& [action, image] : images) {
-    action->setIcon(NamedIcon(QString::fromLatin1(image)));
-  }
+  AddActionTable(EditActionRows(
+      {&FActionAdd, [this] { ActionAddExecute(); }, QStringLiteral("新しい連絡先を追加します")},
+      {&FActionEdit, [this] { ActionEditExecute(); }, QStringLiteral("連絡先を編集します")},
+      {&FActionDel, [this] { ActionDelExecute(); }, QStringLiteral("連絡先を削除します")}));
   TBaseChildForm::AddActions();
 }
 

@@ -191,16 +191,16 @@ int TCustomerListForm::PageSize() const {
 }
 
 void TCustomerListForm::AddActions() {
-  AddActionTable({
-      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("新規登録"),
-       [this] { ActionAddExecute(false); }, QStringLiteral("新規の顧客を登録します")},
-      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-       [this] { ActionEditExecute(); }, QStringLiteral("顧客データの編集を行います")},
-      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
-       [this] { ActionDelExecute(); }},
-      {&FActionView, QStringLiteral("ActionView"), QStringLiteral("情報"),
-       [this] { ActionViewExecute(); }, QStringLiteral("顧客情報を表示する")},
-  });
+  AddActionTable(
+      EditActionRows({&FActionAdd, [this] { ActionAddExecute(false); },
+                      QStringLiteral("新規の顧客を登録します")},
+                     {&FActionEdit, [this] { ActionEditExecute(); },
+                      QStringLiteral("顧客データの編集を行います")},
+                     {&FActionDel, [this] { ActionDelExecute(); }}, QStringLiteral("新規登録")),
+      {
+          {&FActionView, QStringLiteral("ActionView"), QStringLiteral("情報"),
+           [this] { ActionViewExecute(); }, QStringLiteral("顧客情報を表示する")},
+      });
   FAddMenu = new QMenu(this);
   FAddMenu->setObjectName(QStringLiteral("popAdd"));
   FActionAddFree = FAddMenu->addAction(QStringLiteral("フリー客を追加"));

@@ -146,31 +146,24 @@ TCustomerSearchResultForm::~TCustomerSearchResultForm() = default;
 void TCustomerSearchResultForm::AddActions() {
   AddActionTable({
       {&FActionSearch, QStringLiteral("ActionSearch"), QStringLiteral("新規検索"),
-       [this] { DoSearch(); }, QStringLiteral("顧客の検索してリストを抽出します")},
+       [this] { DoSearch(); }, QStringLiteral("顧客の検索してリストを抽出します"),
+       QStringLiteral("plus")},
       {&FActionResearch, QStringLiteral("ActionResearch"), QStringLiteral("再検索"),
-       [this] { DoResearch(); }, QStringLiteral("選択中リストの検索条件を変更します")},
+       [this] { DoResearch(); }, QStringLiteral("選択中リストの検索条件を変更します"),
+       QStringLiteral("reply")},
       {&FActionDM, QStringLiteral("ActionDM"), QStringLiteral("DM作成"),
-       [this] { ActionDMExecute(); }},
+       [this] { ActionDMExecute(); }, QString(), QStringLiteral("person-mail")},
       {&FActionExport, QStringLiteral("ActionExport"), QStringLiteral("エクスポート"),
        [this] { ActionExportExecute(); },
-       QStringLiteral("検索結果をCSVファイルにエクスポートします")},
+       QStringLiteral("検索結果をCSVファイルにエクスポートします"), QStringLiteral("share")},
       {&FActionSearchResultList, QStringLiteral("ActionSearchResultList"),
        QStringLiteral("結果管理"), [this] { ActionSearchResultListExecute(); },
-       QStringLiteral("保存された検索結果の一覧を表示します")},
+       QStringLiteral("保存された検索結果の一覧を表示します"), QStringLiteral("folder")},
       {&FActionCombine, QStringLiteral("ActionCombine"), QStringLiteral("結果の合成"),
        [this] { ActionCombineExecute(); },
-       QStringLiteral("複数の検索結果を比較し差分や合成を抽出します")},
+       QStringLiteral("複数の検索結果を比較し差分や合成を抽出します"),
+       QStringLiteral("person-list")},
   });
-  const struct {
-    QAction* Action;
-    const char* Icon;
-  } icons[] = {{FActionSearch, "plus"},
-               {FActionResearch, "reply"},
-               {FActionDM, "person-mail"},
-               {FActionExport, "share"},
-               {FActionSearchResultList, "folder"},
-               {FActionCombine, "person-list"}};
-  for (const auto& item : icons) item.Action->setIcon(NamedIcon(QString::fromLatin1(item.Icon)));
 }
 
 void TCustomerSearchResultForm::InitForm() {

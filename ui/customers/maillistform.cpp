@@ -155,21 +155,17 @@ TMailListForm::~TMailListForm() {
 void TMailListForm::AddActions() {
   AddActionTable({
       {&FActionNewMail, QStringLiteral("ActionNewMail"), QStringLiteral("メール作成"),
-       [this] { ActionNewMailExecute(); }, QStringLiteral("新しくメールを作成して送信します")},
+       [this] { ActionNewMailExecute(); }, QStringLiteral("新しくメールを作成して送信します"),
+       QStringLiteral("compose"), 24},
       {&FActionSync, QStringLiteral("ActionSync"), QStringLiteral("受信"),
-       [this] { ActionSyncExecute(); }},
+       [this] { ActionSyncExecute(); }, QString(), QStringLiteral("archive"), 24},
       {&FActionAddressList, QStringLiteral("ActionAddressList"), QStringLiteral("連絡先一覧"),
        [this] { ActionAddressListExecute(); },
-       QStringLiteral("登録している連絡先の一覧を表示します")},
+       QStringLiteral("登録している連絡先の一覧を表示します"), QStringLiteral("person-stalker"),
+       24},
       {&FActionExport, QStringLiteral("ActionExport"), QStringLiteral("エクスポート"),
-       [this] { ActionExportExecute(); }},
+       [this] { ActionExportExecute(); }, QString(), QStringLiteral("share"), 24},
   });
-  const std::pair<QAction*, const char*> images[] = {{FActionNewMail, "compose"},
-                                                     {FActionSync, "archive"},
-                                                     {FActionAddressList, "person-stalker"},
-                                                     {FActionExport, "share"}};
-  for (const auto& [action, image] : images)
-    action->setIcon(NamedIcon(QString::fromLatin1(image), 24));
   TBaseChildForm::AddActions();
 }
 

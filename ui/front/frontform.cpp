@@ -105,26 +105,18 @@ TFrontForm::TFrontForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
   totalLayout->addWidget(FButtonShowTotalDetail);
   FCurrentGrid = FVisitedGrid;
 
-  FCBoxShowTotal = NewOptionBox(GroupOption(), QStringLiteral("CBoxShowTotal"),
-                                QStringLiteral("合計を表示する"));
-  FCBoxShowReason = NewOptionBox(GroupOption(), QStringLiteral("CBoxShowReason"),
-                                 QStringLiteral("来店動機を表示する"));
-  FCBoxShowCustomerViewer = NewOptionBox(GroupOption(), QStringLiteral("CBoxShowCustomerViewer"),
-                                         QStringLiteral("選択時に顧客情報を更新する"));
-  FCBoxStoreGridColumnWidths =
-      NewOptionBox(GroupOption(), QStringLiteral("CBoxStoreGridColumnWidths"),
-                   QStringLiteral("項目の幅を保存する"));
-  FButtonClaimColor = NewColorButton(GroupOption(), QStringLiteral("ButtonClaimColor"),
-                                     QStringLiteral("クレームの文字色"));
-  FButtonCreditColor = NewColorButton(GroupOption(), QStringLiteral("ButtonCreditColor"),
-                                      QStringLiteral("クレジットの文字色"));
+  FOptions = NewSlipListOptions(
+      GroupOption(),
+      {{&FCBoxShowTotal, QStringLiteral("CBoxShowTotal"), QStringLiteral("合計を表示する")},
+       {&FCBoxShowReason, QStringLiteral("CBoxShowReason"), QStringLiteral("来店動機を表示する")}},
+      {});
 
   SetAbilities(Abilities() | faAutoRefresh);
-  // The subscription ends with the screen: a closed front screen hears nothing more.
-  TMessageManager::DefaultManager().SubscribeToMessage<TSlipMessageData>(
-      this, [this](const void* ASender, const TSlipMessageData& AMessage) {
-        SlipMessageReceived(ASender, AMessage);
-      });
+  // A closed front screen hears nothing more.
+  SubscribeToDayListSlips(*this, [this](const QString& ASlipKey) {
+    RefreshData();
+    SelectSlip(ASlipKey, 1);
+  });
 }
 
 TFrontForm::~TFrontForm() {
@@ -243,7 +235,7 @@ void TFrontForm::InitControls() {
     FSplitter->setSizes({visited, std::max(80, FSplitter->height() - visited)});
     LoadOptions();
     SaveOptions();
-    FCBoxShowCustomerViewer->setChecked(true);
+    FOptions.ShowCustomerViewer->setChecked(true);
   }
   if (TLog* log = Context().LocalLog())
     log->AddDebug(QStringLiteral("TFrontForm.InitControls End"));
@@ -254,20 +246,19 @@ void TFrontForm::LoadOptions() {
   const TCustomIniFile& ini = LocalSetting();
   FClaimColor = ReadClaimTextColor(ini);
   FCreditColor = ReadCreditTextColor(ini);
-  SetButtonColor(FButtonClaimColor, FClaimColor);
-  SetButtonColor(FButtonCreditColor, FCreditColor);
+  FOptions.LoadColors(ini);
   const TFrontSettings front = ReadFrontSettings(ini);
   FCBoxShowTotal->setChecked(front.ShowTotal);
   FCBoxShowReason->setChecked(front.ShowReason);
-  FCBoxStoreGridColumnWidths->setChecked(front.StoreGridColumnWidths);
+  FOptions.StoreGridColumnWidths->setChecked(front.StoreGridColumnWidths);
 }
 
 void TFrontForm::SaveOptions() {
   TCustomIniFile& ini = LocalSetting();
-  WriteSlipListColors(ini, ButtonColor(FButtonClaimColor), ButtonColor(FButtonCreditColor));
+  FOptions.SaveColors(ini);
   FPanelTotal->setVisible(FCBoxShowTotal->isChecked());
   WriteFrontSettings(ini, {FCBoxShowTotal->isChecked(), FCBoxShowReason->isChecked(),
-                           FCBoxStoreGridColumnWidths->isChecked()});
+                           FOptions.StoreGridColumnWidths->isChecked()});
   TCustomTotalizationForm::SaveOptions();
 }
 
@@ -402,7 +393,7 @@ void TFrontForm::BuildGridHeader(TExGrid* AGrid) {
   }
   AGrid->SetColWidths(FColCustomerKey, -1);
   AGrid->SetRowCount(2);
-  if (FCBoxStoreGridColumnWidths->isChecked()) {
+  if (FOptions.StoreGridColumnWidths->isChecked()) {
     const TSettingPlace widths = FrontGridColumnWidthsPlace(AGrid->objectName());
     LoadGridColWidths(AGrid, LocalSetting(), widths.Section, widths.Key);
   }
@@ -544,7 +535,7 @@ void TFrontForm::SelectSlip(const QString& ASlipKey, int AMode) {
 }
 
 void TFrontForm::GridCellClick(TExGrid* AGrid, int ACol, int ARow) {
-  if (!FCBoxShowCustomerViewer->isChecked()) return;
+  if (!FOptions.ShowCustomerViewer->isChecked()) return;
   const QString slipKey = AGrid->Cells(slcState, ARow);
   const QString customerKey = AGrid->Cells(FColCustomerKey, ARow);
   TMessageManager& messages = TMessageManager::DefaultManager();
@@ -649,12 +640,6 @@ void TFrontForm::SortList(TObjectList<TSlipListData>& AList) {
 }
 
 // --- messages ------------------------------------------------------------------------------
-
-void TFrontForm::SlipMessageReceived(const void* ASender, const TSlipMessageData& AMessage) {
-  if (!SlipMessageConcerns(ASender, AMessage, this, IsActive(), ShopKey(), Term().Date())) return;
-  RefreshData();
-  SelectSlip(AMessage.SlipKey, 1);
-}
 
 // --- actions -------------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 #include "lib/staffs.h"
 #include "ui/common/customtotalizationform.h"
 #include "ui/controls/exgrid.h"
+#include "ui/front/sliprowparts.h"
 
 class QCheckBox;
 class QMenu;
@@ -29,7 +30,6 @@ namespace pelok {
 
 class TSlip;
 class TSlipEditor;
-struct TSlipMessageData;
 
 class TFrontForm : public TCustomTotalizationForm {
  public:
@@ -57,10 +57,10 @@ class TFrontForm : public TCustomTotalizationForm {
   QAction* StateMenuItem(TSlipState AState) const;
   QCheckBox* CBoxShowTotal() const { return FCBoxShowTotal; }
   QCheckBox* CBoxShowReason() const { return FCBoxShowReason; }
-  QCheckBox* CBoxShowCustomerViewer() const { return FCBoxShowCustomerViewer; }
-  QCheckBox* CBoxStoreGridColumnWidths() const { return FCBoxStoreGridColumnWidths; }
-  QPushButton* ButtonClaimColor() const { return FButtonClaimColor; }
-  QPushButton* ButtonCreditColor() const { return FButtonCreditColor; }
+  QCheckBox* CBoxShowCustomerViewer() const { return FOptions.ShowCustomerViewer; }
+  QCheckBox* CBoxStoreGridColumnWidths() const { return FOptions.StoreGridColumnWidths; }
+  QPushButton* ButtonClaimColor() const { return FOptions.ClaimColor; }
+  QPushButton* ButtonCreditColor() const { return FOptions.CreditColor; }
   QPushButton* ButtonShowTotalDetail() const { return FButtonShowTotalDetail; }
   QWidget* PanelVisited() const { return FPanelVisited; }
   QWidget* PanelTotal() const { return FPanelTotal; }
@@ -112,7 +112,6 @@ class TFrontForm : public TCustomTotalizationForm {
   void GridGetCellParam(TExGrid* AGrid, int ACol, int ARow, TCellParam& AParam);
   void TotalGridGetCellParam(int ACol, int ARow, TCellParam& AParam);
   void EnableStateMenus(bool AEnabled);
-  void SlipMessageReceived(const void* ASender, const TSlipMessageData& AMessage);
   // A visit (normal editor) or a claim visit (claim editor) of the screen's day.
   void RegisterVisit(bool AClaim);
   TObjectList<TSlipListData>& ListOf(const TExGrid* AGrid);
@@ -151,10 +150,7 @@ class TFrontForm : public TCustomTotalizationForm {
   QPushButton* FButtonShowTotalDetail = nullptr;
   QCheckBox* FCBoxShowTotal = nullptr;
   QCheckBox* FCBoxShowReason = nullptr;
-  QCheckBox* FCBoxShowCustomerViewer = nullptr;
-  QCheckBox* FCBoxStoreGridColumnWidths = nullptr;
-  QPushButton* FButtonClaimColor = nullptr;
-  QPushButton* FButtonCreditColor = nullptr;
+  TSlipListOptions FOptions;
 };
 
 }  // namespace pelok

@@ -65,8 +65,8 @@ TScheduleForm::~TScheduleForm() {
 }
 
 void TScheduleForm::AddActions() {
-  FActionTool = AddAction(QStringLiteral("ActionTool"), QStringLiteral("ツール"),
-                          [this] { ActionToolExecute(); });
+  AddActionTable({{&FActionTool, QStringLiteral("ActionTool"), QStringLiteral("ツール"),
+                   [this] { ActionToolExecute(); }}});
   FActionAddSchedule = FPopupTool->addAction(QStringLiteral("スケジュールの追加"));
   FActionAddSchedule->setObjectName(QStringLiteral("ActionAddSchedule"));
   QAction* reserves = FPopupTool->addAction(QStringLiteral("予約一覧"));

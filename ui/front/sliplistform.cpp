@@ -60,24 +60,15 @@ TSlipListForm::TSlipListForm(QWidget* AParent) : TCustomTotalizationForm(AParent
           }));
   SetPrintGrid(FSlipGrid);
 
-  FCBoxShowCustomerViewer = NewOptionBox(GroupOption(), QStringLiteral("CBoxShowCustomerViewer"),
-                                         QStringLiteral("選択時に顧客情報を更新する"));
-  FCBoxShowDeleted = NewOptionBox(GroupOption(), QStringLiteral("CBoxShowDeleted"),
-                                  QStringLiteral("削除済みも表示する"));
-  FCBoxStoreGridColumnWidths =
-      NewOptionBox(GroupOption(), QStringLiteral("CBoxStoreGridColumnWidths"),
-                   QStringLiteral("項目の幅を保存する"));
-  FButtonClaimColor = NewColorButton(GroupOption(), QStringLiteral("ButtonClaimColor"),
-                                     QStringLiteral("クレームの文字色"));
-  FButtonCreditColor = NewColorButton(GroupOption(), QStringLiteral("ButtonCreditColor"),
-                                      QStringLiteral("クレジットの文字色"));
+  FOptions = NewSlipListOptions(GroupOption(), {},
+                                {{&FCBoxShowDeleted, QStringLiteral("CBoxShowDeleted"),
+                                  QStringLiteral("削除済みも表示する")}});
 
   SetAbilities(Abilities() | faAutoRefresh);
-  // The subscription ends with the screen.
-  TMessageManager::DefaultManager().SubscribeToMessage<TSlipMessageData>(
-      this, [this](const void* ASender, const TSlipMessageData& AMessage) {
-        SlipMessageReceived(ASender, AMessage);
-      });
+  SubscribeToDayListSlips(*this, [this](const QString& ASlipKey) {
+    RefreshData();
+    SelectSlip(ASlipKey, 1);
+  });
 }
 
 TSlipListForm::~TSlipListForm() {
@@ -94,16 +85,17 @@ TSlipListForm::~TSlipListForm() {
 }
 
 void TSlipListForm::AddActions() {
-  AddActionTable({
-      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("追加"),
-       [this] { ActionAddExecute(); }, QStringLiteral("新しい伝票を追加します")},
-      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-       [this] { ActionEditExecute(); }, QStringLiteral("選択している伝票を編集します")},
-      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
-       [this] { ActionDelExecute(); }, QStringLiteral("選択している伝票を削除します")},
-      {&FActionCustomerEdit, QStringLiteral("ActionCustomerEdit"), QStringLiteral("顧客編集"),
-       [this] { ActionCustomerEditExecute(); }, QStringLiteral("顧客データの編集を行います")},
-  });
+  AddActionTable(
+      EditActionRows(
+          {&FActionAdd, [this] { ActionAddExecute(); }, QStringLiteral("新しい伝票を追加します")},
+          {&FActionEdit, [this] { ActionEditExecute(); },
+           QStringLiteral("選択している伝票を編集します")},
+          {&FActionDel, [this] { ActionDelExecute(); },
+           QStringLiteral("選択している伝票を削除します")}),
+      {
+          {&FActionCustomerEdit, QStringLiteral("ActionCustomerEdit"), QStringLiteral("顧客編集"),
+           [this] { ActionCustomerEditExecute(); }, QStringLiteral("顧客データの編集を行います")},
+      });
   for (QAction* action : {FActionEdit, FActionDel, FActionCustomerEdit}) action->setEnabled(false);
 
   AddStateItems(FPopupSlipTool, FStateItems, [this](TSlipState AState) { StateMenuClick(AState); });
@@ -160,27 +152,26 @@ void TSlipListForm::InitControls() {
                                 ButtonRefresh()->height() + 2);
   FStatusSelector->move(ButtonRefresh()->geometry().right() + 5, ButtonRefresh()->y());
   FStatusSelector->show();
-  FCBoxShowCustomerViewer->setChecked(true);
+  FOptions.ShowCustomerViewer->setChecked(true);
 }
 
 void TSlipListForm::LoadOptions() {
   TCustomTotalizationForm::LoadOptions();
   const TCustomIniFile& ini = LocalSetting();
-  SetButtonColor(FButtonClaimColor, ReadClaimTextColor(ini));
-  SetButtonColor(FButtonCreditColor, ReadCreditTextColor(ini));
+  FOptions.LoadColors(ini);
   const TSlipListSettings options = ReadSlipListSettings(ini, 0);
   FCBoxShowDeleted->setChecked(options.ShowDeleted);
-  FCBoxStoreGridColumnWidths->setChecked(options.StoreGridColumnWidths);
+  FOptions.StoreGridColumnWidths->setChecked(options.StoreGridColumnWidths);
 }
 
 void TSlipListForm::SaveOptions() {
   TCustomIniFile& ini = LocalSetting();
-  WriteSlipListColors(ini, ButtonColor(FButtonClaimColor), ButtonColor(FButtonCreditColor));
+  FOptions.SaveColors(ini);
   TSlipListSettings options;
   options.ShowDeleted = FCBoxShowDeleted->isChecked();
-  options.StoreGridColumnWidths = FCBoxStoreGridColumnWidths->isChecked();
+  options.StoreGridColumnWidths = FOptions.StoreGridColumnWidths->isChecked();
   WriteSlipListOptions(ini, options);
-  if (!FCBoxStoreGridColumnWidths->isChecked()) {
+  if (!FOptions.StoreGridColumnWidths->isChecked()) {
     const TSettingPlace widths = SlipListColumnWidthsPlace();
     ini.DeleteKey(widths.Section, widths.Key);
   }
@@ -225,8 +216,8 @@ void TSlipListForm::RefreshData() {
 }
 
 void TSlipListForm::ApplyColors() {
-  FClaimColor = ButtonColor(FButtonClaimColor);
-  FCreditColor = ButtonColor(FButtonCreditColor);
+  FClaimColor = ButtonColor(FOptions.ClaimColor);
+  FCreditColor = ButtonColor(FOptions.CreditColor);
 }
 
 void TSlipListForm::BuildColumns() {
@@ -287,7 +278,7 @@ void TSlipListForm::BuildGridHeader() {
   }
   FSlipGrid->SetColWidths(FColSales + 3, TaxType() == ttInclude ? -1 : 80);
   const TCustomIniFile& ini = LocalSetting();
-  if (FCBoxStoreGridColumnWidths->isChecked() &&
+  if (FOptions.StoreGridColumnWidths->isChecked() &&
       ReadSlipListSettings(ini, FColSales + 7).ColumnCount == FSlipGrid->ColCount()) {
     const TSettingPlace widths = SlipListColumnWidthsPlace();
     LoadGridColWidths(FSlipGrid, ini, widths.Section, widths.Key);
@@ -393,7 +384,7 @@ bool TSlipListForm::SelectSlip(const QString& ASlipKey, int AMode) {
 void TSlipListForm::GridCellClick(int ACol, int ARow) {
   TMessageManager& messages = TMessageManager::DefaultManager();
   const TSlipListData* data = RowData(ARow);
-  if (FCBoxShowCustomerViewer->isChecked() && data && !data->CustomerKey.isEmpty())
+  if (FOptions.ShowCustomerViewer->isChecked() && data && !data->CustomerKey.isEmpty())
     messages.SendMessage(static_cast<const void*>(this),
                          TCustomerMessageData{ShopKey(), data->CustomerKey, ACol < 0 ? 1 : 0});
   if (!data) {
@@ -442,12 +433,6 @@ void TSlipListForm::SlipGridSaveToCSV(int ACol, int ARow, QString& AText) {
     return;
   }
   if (const TSlipListData* data = RowData(ARow)) AText = QString::number(data->SlipID);
-}
-
-void TSlipListForm::SlipMessageReceived(const void* ASender, const TSlipMessageData& AMessage) {
-  if (!SlipMessageConcerns(ASender, AMessage, this, IsActive(), ShopKey(), Term().Date())) return;
-  RefreshData();
-  SelectSlip(AMessage.SlipKey, 1);
 }
 
 // --- actions -------------------------------------------------------------------------------

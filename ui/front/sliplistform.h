@@ -14,6 +14,7 @@
 #include "ui/common/customtotalizationform.h"
 #include "ui/controls/columntable.h"
 #include "ui/controls/exgrid.h"
+#include "ui/front/sliprowparts.h"
 
 class QCheckBox;
 class QMenu;
@@ -47,9 +48,9 @@ class TSlipListForm : public TCustomTotalizationForm {
   QMenu* PopupSlipTool() const { return FPopupSlipTool; }
   QAction* PopClaimVisit() const { return FPopClaimVisit; }
   QToolButton* StateButton(TSlipState AState) const;
-  QCheckBox* CBoxShowCustomerViewer() const { return FCBoxShowCustomerViewer; }
+  QCheckBox* CBoxShowCustomerViewer() const { return FOptions.ShowCustomerViewer; }
   QCheckBox* CBoxShowDeleted() const { return FCBoxShowDeleted; }
-  QCheckBox* CBoxStoreGridColumnWidths() const { return FCBoxStoreGridColumnWidths; }
+  QCheckBox* CBoxStoreGridColumnWidths() const { return FOptions.StoreGridColumnWidths; }
 
   void ActionAddExecute();
   void ActionEditExecute();
@@ -88,7 +89,6 @@ class TSlipListForm : public TCustomTotalizationForm {
   void BuildGridHeader();
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
   void SlipGridSaveToCSV(int ACol, int ARow, QString& AText);
-  void SlipMessageReceived(const void* ASender, const TSlipMessageData& AMessage);
   void ApplyColors();
   // A new slip of the list's shop (the workstation's shop among the screen's shops).
   void SetSlipShop(TSlip& ASlip) const;
@@ -117,11 +117,8 @@ class TSlipListForm : public TCustomTotalizationForm {
   QAction* FStateItems[3] = {nullptr, nullptr, nullptr};
   QWidget* FStatusSelector = nullptr;
   QList<QToolButton*> FStateButtons;
-  QCheckBox* FCBoxShowCustomerViewer = nullptr;
   QCheckBox* FCBoxShowDeleted = nullptr;
-  QCheckBox* FCBoxStoreGridColumnWidths = nullptr;
-  QPushButton* FButtonClaimColor = nullptr;
-  QPushButton* FButtonCreditColor = nullptr;
+  TSlipListOptions FOptions;
 };
 
 }  // namespace pelok

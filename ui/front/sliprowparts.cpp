@@ -10,13 +10,17 @@
 
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
+#include "databases/settings/frontscreensettings.h"
 #include "lib/formats.h"
+#include "lib/messages.h"
 #include "lib/shops.h"
 #include "lib/sliptimeline.h"
 #include "lib/stringlist.h"
 #include "lib/textcompare.h"
+#include "ui/common/customtotalizationform.h"
 #include "ui/common/masteritemhelpers.h"
 #include "ui/controls/exgrid.h"
+#include "ui/controls/gridshape.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
 #include "ui/toolkit/seams.h"
@@ -119,17 +123,13 @@ QString SlipAmount(qint64 AValue) {
 TExGrid* NewSlipListGrid(QWidget* AParent, const QString& AName, int ASortCol) {
   auto* layout = new QVBoxLayout(AParent);
   layout->setContentsMargins(4, 4, 4, 4);
-  auto* grid = new TExGrid(AParent);
-  grid->setObjectName(AName);
+  TExGrid* grid = NewShapedGrid(AParent, {.Name = AName,
+                                          .RowSelect = true,
+                                          .ColSizing = true,
+                                          .ContextMenu = true,
+                                          .SortCol = ASortCol,
+                                          .Images = true});
   layout->addWidget(grid);
-  grid->SetReadOnly(true);
-  grid->SetRowSelect(true);
-  grid->SetColSizing(true);
-  grid->SetSortable(false);
-  grid->SetSortCol(ASortCol);
-  grid->SetSortDesc(false);
-  grid->SetImages(ResourceModule() ? ResourceModule()->ImageLists(18) : nullptr);
-  grid->setContextMenuPolicy(Qt::CustomContextMenu);
   return grid;
 }
 
@@ -238,6 +238,46 @@ QPushButton* NewColorButton(QWidget* AParent, const QString& AName, const QStrin
   QObject::connect(button, &QPushButton::clicked, button,
                    Guarded([button] { ChooseButtonColor(button); }));
   return button;
+}
+
+void TSlipListOptions::LoadColors(const TCustomIniFile& AIni) const {
+  SetButtonColor(ClaimColor, ReadClaimTextColor(AIni));
+  SetButtonColor(CreditColor, ReadCreditTextColor(AIni));
+}
+
+void TSlipListOptions::SaveColors(TCustomIniFile& AIni) const {
+  WriteSlipListColors(AIni, ButtonColor(ClaimColor), ButtonColor(CreditColor));
+}
+
+TSlipListOptions NewSlipListOptions(QWidget* AGroup, std::initializer_list<TOptionBoxRow> ABefore,
+                                    std::initializer_list<TOptionBoxRow> ABetween) {
+  auto addOwn = [AGroup](std::initializer_list<TOptionBoxRow> ARows) {
+    for (const TOptionBoxRow& row : ARows)
+      *row.Member = NewOptionBox(AGroup, row.Name, row.Caption);
+  };
+  TSlipListOptions options;
+  addOwn(ABefore);
+  options.ShowCustomerViewer = NewOptionBox(AGroup, QStringLiteral("CBoxShowCustomerViewer"),
+                                            QStringLiteral("選択時に顧客情報を更新する"));
+  addOwn(ABetween);
+  options.StoreGridColumnWidths = NewOptionBox(AGroup, QStringLiteral("CBoxStoreGridColumnWidths"),
+                                               QStringLiteral("項目の幅を保存する"));
+  options.ClaimColor = NewColorButton(AGroup, QStringLiteral("ButtonClaimColor"),
+                                      QStringLiteral("クレームの文字色"));
+  options.CreditColor = NewColorButton(AGroup, QStringLiteral("ButtonCreditColor"),
+                                       QStringLiteral("クレジットの文字色"));
+  return options;
+}
+
+void SubscribeToDayListSlips(TCustomTotalizationForm& AList,
+                             std::function<void(const QString& ASlipKey)> AReceived) {
+  TMessageManager::DefaultManager().SubscribeToMessage<TSlipMessageData>(
+      &AList, [&AList, AReceived = std::move(AReceived)](const void* ASender,
+                                                         const TSlipMessageData& AMessage) {
+        if (SlipMessageConcerns(ASender, AMessage, &AList, AList.IsActive(), AList.ShopKey(),
+                                AList.Term().Date()))
+          AReceived(AMessage.SlipKey);
+      });
 }
 
 void AddStateItems(QMenu* AMenu, QAction* (&AItems)[3],

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 #include "lib/datetime.h"
 #include "lib/hmtime.h"
@@ -56,6 +57,8 @@ class QPushButton;
 class QWidget;
 namespace pelok {
 
+class TCustomIniFile;
+class TCustomTotalizationForm;
 class TExGrid;
 class TSlipListData;
 struct TCellParam;
@@ -99,6 +102,35 @@ bool SlipListCellParam(TExGrid* AGrid, int ACol, int ARow, const TSlipListData* 
 // The option panel's check boxes and colour buttons (a click chooses the colour).
 QCheckBox* NewOptionBox(QWidget* AParent, const QString& AName, const QString& ACaption);
 QPushButton* NewColorButton(QWidget* AParent, const QString& AName, const QString& ACaption);
+// The option panel's part both day lists hold: the box that shows a selected slip's
+// customer on the card, the box that keeps the column widths, and the claim and credit text
+// colour buttons, whose colours are the slip lists' stored ones.
+struct TSlipListOptions {
+  QCheckBox* ShowCustomerViewer = nullptr;
+  QCheckBox* StoreGridColumnWidths = nullptr;
+  QPushButton* ClaimColor = nullptr;
+  QPushButton* CreditColor = nullptr;
+
+  // The buttons take the stored colours.
+  void LoadColors(const TCustomIniFile& AIni) const;
+  // The buttons' colours are stored.
+  void SaveColors(TCustomIniFile& AIni) const;
+};
+// A check box of a list's own in the option panel: its member, name and caption.
+struct TOptionBoxRow {
+  QCheckBox** Member;
+  QString Name;
+  QString Caption;
+};
+// The part made on AGroup, in the panel's order: the list's boxes ABefore, the customer
+// box, the list's boxes ABetween, the widths box and the two colour buttons.
+TSlipListOptions NewSlipListOptions(QWidget* AGroup, std::initializer_list<TOptionBoxRow> ABefore,
+                                    std::initializer_list<TOptionBoxRow> ABetween);
+// Subscribes the day list AList, for its life, to the slips stored elsewhere for its shop
+// and day while it is the active screen (SlipMessageConcerns): AReceived runs with the
+// slip's key.
+void SubscribeToDayListSlips(TCustomTotalizationForm& AList,
+                             std::function<void(const QString& ASlipKey)> AReceived);
 // "来店中にする", "施術中にする", "精算する" as radio items of AMenu with their images;
 // AHandler runs with the item's state.
 void AddStateItems(QMenu* AMenu, QAction* (&AItems)[3],

@@ -137,18 +137,16 @@ TTimeLineForm::~TTimeLineForm() {
 }
 
 void TTimeLineForm::AddActions() {
-  AddActionTable({
-      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("追加"),
-       [this] { ActionAddExecute(); }},
-      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-       [this] { ActionEditExecute(); }},
-      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
-       [this] { ActionDelExecute(); }},
-      {&FActionCustomerInfo, QStringLiteral("ActionCustomerInfo"), QStringLiteral("顧客情報"),
-       [this] { ActionCustomerInfoExecute(); }, QStringLiteral("顧客の情報を表示します")},
-      {&FActionList, QStringLiteral("ActionList"), QStringLiteral("リスト表示"),
-       [this] { ActionListExecute(); }, QStringLiteral("伝票の一覧を表示します")},
-  });
+  AddActionTable(
+      EditActionRows({&FActionAdd, [this] { ActionAddExecute(); }},
+                     {&FActionEdit, [this] { ActionEditExecute(); }},
+                     {&FActionDel, [this] { ActionDelExecute(); }}),
+      {
+          {&FActionCustomerInfo, QStringLiteral("ActionCustomerInfo"), QStringLiteral("顧客情報"),
+           [this] { ActionCustomerInfoExecute(); }, QStringLiteral("顧客の情報を表示します")},
+          {&FActionList, QStringLiteral("ActionList"), QStringLiteral("リスト表示"),
+           [this] { ActionListExecute(); }, QStringLiteral("伝票の一覧を表示します")},
+      });
   FPopupTimeLineTool->addAction(FActionAdd);
   FPopDisabledSelectedRange =
       FPopupTimeLineTool->addAction(QStringLiteral("選択した時間帯を無効にする"));

@@ -61,14 +61,9 @@ TDealerListForm::~TDealerListForm() {
 }
 
 void TDealerListForm::AddActions() {
-  AddActionTable({
-      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("追加"),
-       [this] { ActionAddExecute(); }},
-      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-       [this] { ActionEditExecute(); }},
-      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
-       [this] { ActionDelExecute(); }},
-  });
+  AddActionTable(EditActionRows({&FActionAdd, [this] { ActionAddExecute(); }},
+                                {&FActionEdit, [this] { ActionEditExecute(); }},
+                                {&FActionDel, [this] { ActionDelExecute(); }}));
 }
 
 void TDealerListForm::InitForm() {

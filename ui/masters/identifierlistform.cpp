@@ -73,8 +73,8 @@ TIdentifierListForm::~TIdentifierListForm() {
 }
 
 void TIdentifierListForm::AddActions() {
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
+  AddActionTable({{&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+                   [this] { ActionEditExecute(); }}});
 }
 
 void TIdentifierListForm::InitControls() {

@@ -46,24 +46,14 @@ TMasterListForm::TMasterListForm(QWidget* AParent) : TBaseChildForm(AParent) {
 TMasterListForm::~TMasterListForm() = default;
 
 void TMasterListForm::AddActions() {
-  AddActionTable({
-      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("追加"),
-       [this] { ActionAddExecute(); }},
-      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-       [this] { ActionEditExecute(); }},
-      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
-       [this] { ActionDelExecute(); }},
-      {&FActionOrder, QStringLiteral("ActionOrder"), QStringLiteral("並び替え"),
-       [this] { ActionOrderExecute(); }, QStringLiteral("項目の表示順序を変更します")},
-  });
-  const std::pair<QAction*, const char*> images[] = {{FActionAdd, "plus"},
-                                                     {FActionEdit, "checkmark"},
-                                                     {FActionDel, "close"},
-                                                     {FActionOrder, "arrow-down-c"}};
-  if (ResourceModule())
-    for (const auto& [action, image] : images) {
-      action->setIcon(NamedIcon(QString::fromLatin1(image)));
-    }
+  AddActionTable(EditActionRows({&FActionAdd, [this] { ActionAddExecute(); }},
+                                {&FActionEdit, [this] { ActionEditExecute(); }},
+                                {&FActionDel, [this] { ActionDelExecute(); }}),
+                 {
+                     {&FActionOrder, QStringLiteral("ActionOrder"), QStringLiteral("並び替え"),
+                      [this] { ActionOrderExecute(); },
+                      QStringLiteral("項目の表示順序を変更します"), QStringLiteral("arrow-down-c")},
+                 });
   TBaseChildForm::AddActions();
 }
 

@@ -87,35 +87,30 @@ TMenuListForm::~TMenuListForm() {
 }
 
 void TMenuListForm::AddActions() {
-  auto category = [this](const char* AName, const QString& ACaption, std::function<void()> A) {
-    QAction* action = AddAction(QLatin1String(AName), ACaption, std::move(A));
-    action->setProperty("category", QString::fromUtf8(MenuListCategoryAction));
-    return action;
-  };
-  FActionAddCategory = category("ActionAddCategory", QStringLiteral("カテゴリの追加"),
-                                [this] { ActionAddCategoryExecute(); });
-  FActionEditCategory = category("ActionEditCategory", QStringLiteral("カテゴリの編集"),
-                                 [this] { ActionEditCategoryExecute(); });
-  // Deleting a category has no operation.
-  FActionDelCategory = category("ActionDelCategory", QStringLiteral("カテゴリの削除"), [] {});
   AddActionTable({
+      {&FActionAddCategory, QStringLiteral("ActionAddCategory"), QStringLiteral("カテゴリの追加"),
+       [this] { ActionAddCategoryExecute(); }, QString(), QStringLiteral("plus")},
+      {&FActionEditCategory, QStringLiteral("ActionEditCategory"), QStringLiteral("カテゴリの編集"),
+       [this] { ActionEditCategoryExecute(); }, QString(), QStringLiteral("checkmark")},
+      // Deleting a category has no operation.
+      {&FActionDelCategory, QStringLiteral("ActionDelCategory"), QStringLiteral("カテゴリの削除"),
+       [] {}, QString(), QStringLiteral("close")},
       {&FActionAddMenu, QStringLiteral("ActionAddMenu"), QStringLiteral("追加"),
-       [this] { ActionAddMenuExecute(); }, QStringLiteral("メニューを追加します")},
+       [this] { ActionAddMenuExecute(); }, QStringLiteral("メニューを追加します"),
+       QStringLiteral("plus")},
       {&FActionEditMenu, QStringLiteral("ActionEditMenu"), QStringLiteral("編集"),
-       [this] { ActionEditMenuExecute(); }, QStringLiteral("選択中のメニューの内容を変更します")},
+       [this] { ActionEditMenuExecute(); }, QStringLiteral("選択中のメニューの内容を変更します"),
+       QStringLiteral("checkmark")},
       {&FActionDelMenu, QStringLiteral("ActionDelMenu"), QStringLiteral("削除"),
-       [this] { ActionDelMenuExecute(); }},
+       [this] { ActionDelMenuExecute(); }, QString(), QStringLiteral("close")},
       {&FActionTaxChange, QStringLiteral("ActionTaxChange"), QStringLiteral("一括変更"),
-       [this] { ActionTaxChangeExecute(); }, QStringLiteral("メニューの内容をまとめて変更します")},
+       [this] { ActionTaxChangeExecute(); }, QStringLiteral("メニューの内容をまとめて変更します"),
+       QStringLiteral("calculator")},
       {&FActionMenuDetail, QStringLiteral("ActionMenuDetail"), QStringLiteral("情報表示"),
-       [this] { ActionMenuDetailExecute(); }},
+       [this] { ActionMenuDetailExecute(); }, QString(), QStringLiteral("android-list")},
   });
-  const std::pair<QAction*, const char*> icons[] = {
-      {FActionAddCategory, "plus"},     {FActionEditCategory, "checkmark"},
-      {FActionDelCategory, "close"},    {FActionAddMenu, "plus"},
-      {FActionEditMenu, "checkmark"},   {FActionDelMenu, "close"},
-      {FActionTaxChange, "calculator"}, {FActionMenuDetail, "android-list"}};
-  for (const auto& [action, icon] : icons) action->setIcon(NamedIcon(QLatin1String(icon), 18));
+  for (QAction* action : {FActionAddCategory, FActionEditCategory, FActionDelCategory})
+    action->setProperty("category", QString::fromUtf8(MenuListCategoryAction));
 }
 
 bool TMenuListForm::AllowAction(QAction* AAction) {

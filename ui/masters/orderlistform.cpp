@@ -65,18 +65,18 @@ TOrderListForm::TOrderListForm(QWidget* AParent) : TCustomTotalizationForm(APare
 TOrderListForm::~TOrderListForm() = default;
 
 void TOrderListForm::AddActions() {
-  FActionAdd = AddAction(QStringLiteral("ActionAdd"), QStringLiteral("新規作成"),
-                         [this] { ActionAddExecute(); });
-  FActionAdd->setToolTip(QStringLiteral("注文書を新規作成します"));
-  FActionEdit = AddAction(QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-                          [this] { ActionEditExecute(); });
-  FActionEdit->setToolTip(QStringLiteral("選択している注文書を編集します"));
-  FActionDel = AddAction(QStringLiteral("ActionDel"), QStringLiteral("削除"),
-                         [this] { ActionDelExecute(); });
-  FActionDel->setToolTip(QStringLiteral("選択している注文書を削除します"));
-  FActionApply = AddAction(QStringLiteral("ActionApply"), QStringLiteral("注文商品を入庫"),
-                           [this] { ActionApplyExecute(); });
-  FActionApply->setToolTip(QStringLiteral("選択した注文書で注文している商品の入庫処理を行います"));
+  AddActionTable(EditActionRows({&FActionAdd, [this] { ActionAddExecute(); },
+                                 QStringLiteral("注文書を新規作成します")},
+                                {&FActionEdit, [this] { ActionEditExecute(); },
+                                 QStringLiteral("選択している注文書を編集します")},
+                                {&FActionDel, [this] { ActionDelExecute(); },
+                                 QStringLiteral("選択している注文書を削除します")},
+                                QStringLiteral("新規作成")),
+                 {
+                     {&FActionApply, QStringLiteral("ActionApply"),
+                      QStringLiteral("注文商品を入庫"), [this] { ActionApplyExecute(); },
+                      QStringLiteral("選択した注文書で注文している商品の入庫処理を行います")},
+                 });
   TCustomTotalizationForm::AddActions();
 }
 

@@ -59,15 +59,11 @@ TShopListForm::~TShopListForm() {
 void TShopListForm::AddActions() {
   AddActionTable({
       {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-       [this] { ActionEditExecute(); }},
+       [this] { ActionEditExecute(); }, QString(), QStringLiteral("checkmark")},
       {&FActionOrder, QStringLiteral("ActionOrder"), QStringLiteral("並び替え"),
-       [this] { ActionOrderExecute(); }, QStringLiteral("店舗の表示順を変更します")},
+       [this] { ActionOrderExecute(); }, QStringLiteral("店舗の表示順を変更します"),
+       QStringLiteral("arrow-down-c")},
   });
-  const std::pair<QAction*, const char*> images[] = {{FActionEdit, "checkmark"},
-                                                     {FActionOrder, "arrow-down-c"}};
-  for (const auto& [action, image] : images) {
-    action->setIcon(NamedIcon(QString::fromLatin1(image)));
-  }
   TGridListForm::AddActions();
 }
 

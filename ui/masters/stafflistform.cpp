@@ -87,31 +87,24 @@ TStaffListForm::~TStaffListForm() {
 }
 
 void TStaffListForm::AddActions() {
-  AddActionTable({
-      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("追加"),
-       [this] { ActionAddExecute(); }},
-      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-       [this] { ActionEditExecute(); }},
-      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
-       [this] { ActionDelExecute(); }},
-      {&FActionOrder, QStringLiteral("ActionOrder"), QStringLiteral("並び替え"),
-       [this] { ActionOrderExecute(); }, QStringLiteral("表示順序を変更します")},
-      {&FActionPrintBarcode, QStringLiteral("ActionPrintBarcode"), QStringLiteral("バーコード印刷"),
-       [this] { ActionPrintBarcodeExecute(); }},
-      {&FActionPrintBarcodeSetting, QStringLiteral("ActionPrintBarcodeSetting"),
-       QStringLiteral("バーコード印刷設定"), [this] { ActionPrintBarcodeSettingExecute(); },
-       QStringLiteral("バーコードを印刷する場合のラベル設定を行います")},
-      {&FActionExport, QStringLiteral("ActionExport"), QStringLiteral("エクスポート"),
-       [this] { ActionExportExecute(); }},
-  });
-  const std::pair<QAction*, const char*> images[] = {{FActionAdd, "plus"},
-                                                     {FActionEdit, "checkmark"},
-                                                     {FActionDel, "close"},
-                                                     {FActionOrder, "arrow-down-c"},
-                                                     {FActionPrintBarcode, "barcode2"},
-                                                     {FActionPrintBarcodeSetting, "table21"},
-                                                     {FActionExport, "share"}};
-  for (const auto& [action, image] : images) action->setIcon(NamedIcon(QString::fromLatin1(image)));
+  AddActionTable(
+      EditActionRows({&FActionAdd, [this] { ActionAddExecute(); }},
+                     {&FActionEdit, [this] { ActionEditExecute(); }},
+                     {&FActionDel, [this] { ActionDelExecute(); }}),
+      {
+          {&FActionOrder, QStringLiteral("ActionOrder"), QStringLiteral("並び替え"),
+           [this] { ActionOrderExecute(); }, QStringLiteral("表示順序を変更します"),
+           QStringLiteral("arrow-down-c")},
+          {&FActionPrintBarcode, QStringLiteral("ActionPrintBarcode"),
+           QStringLiteral("バーコード印刷"), [this] { ActionPrintBarcodeExecute(); }, QString(),
+           QStringLiteral("barcode2")},
+          {&FActionPrintBarcodeSetting, QStringLiteral("ActionPrintBarcodeSetting"),
+           QStringLiteral("バーコード印刷設定"), [this] { ActionPrintBarcodeSettingExecute(); },
+           QStringLiteral("バーコードを印刷する場合のラベル設定を行います"),
+           QStringLiteral("table21")},
+          {&FActionExport, QStringLiteral("ActionExport"), QStringLiteral("エクスポート"),
+           [this] { ActionExportExecute(); }, QString(), QStringLiteral("share")},
+      });
   // Before the base builds the tool bar, which follows the actions' visibility.
   const bool barcode = ReadTimeCardEditorSettings(LocalSetting()).UseBarcode;
   FActionPrintBarcode->setVisible(barcode);

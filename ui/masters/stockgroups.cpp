@@ -135,4 +135,15 @@ int StockImage18(const QString& AName) {
   return ResourceModule() ? ResourceModule()->ImageIndex(AName, 18) : -1;
 }
 
+std::vector<TBaseChildForm::TActionRow> StockMovementRows(
+    QAction** AIn, QAction** AOut, QAction** AInventory,
+    const std::function<void(TStockKind)>& AAddStock) {
+  return {{AIn, QStringLiteral("ActionIn"), QStringLiteral("入庫"), [AAddStock] { AAddStock(1); },
+           QStringLiteral("在庫の入庫処理を行います")},
+          {AOut, QStringLiteral("ActionOut"), QStringLiteral("出庫"),
+           [AAddStock] { AAddStock(-1); }, QStringLiteral("在庫の出庫処理を行います")},
+          {AInventory, QStringLiteral("ActionInventory"), QStringLiteral("棚卸し"),
+           [AAddStock] { AAddStock(0); }, QStringLiteral("棚卸し処理を行います")}};
+}
+
 }  // namespace pelok

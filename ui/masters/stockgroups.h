@@ -4,10 +4,14 @@
 // stock goods, and the sheet a shop's stock is kept by.
 
 #include <QString>
+#include <functional>
+#include <vector>
 
 #include "databases/masterdatabase.h"
 #include "lib/masteritems.h"
 #include "lib/menus.h"
+#include "lib/stocks.h"
+#include "ui/toolkit/basechildform.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -51,6 +55,12 @@ bool IsStockGroupNode(const QTreeWidgetItem* AItem);
 // else the first of ASheets, else "MENUSHEET_" + shop key + "_1".
 QString StockMenuSheetKey(const QString& ASettingKey, const TMenuSheetList& ASheets,
                           const QString& AShopKey);
+
+// The 入庫, 出庫 and 棚卸し rows of a stock screen's actions, in that order: each lands in its
+// member and runs AAddStock with its movement's kind (1, -1, 0).
+std::vector<TBaseChildForm::TActionRow> StockMovementRows(
+    QAction** AIn, QAction** AOut, QAction** AInventory,
+    const std::function<void(TStockKind)>& AAddStock);
 
 // The icon of a resource image at ASize (null without resources).
 // The index of an 18-pixel image in the resource image list; -1 without resources.

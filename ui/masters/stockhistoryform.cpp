@@ -111,18 +111,15 @@ void TStockHistoryForm::SetupStockGrid(const QString& AName, const QStringList& 
 }
 
 void TStockHistoryForm::AddActions() {
-  AddActionTable({
-      {&FActionIn, QStringLiteral("ActionIn"), QStringLiteral("入庫"), [this] { AddStock(1); },
-       QStringLiteral("在庫の入庫処理を行います")},
-      {&FActionOut, QStringLiteral("ActionOut"), QStringLiteral("出庫"), [this] { AddStock(-1); },
-       QStringLiteral("在庫の出庫処理を行います")},
-      {&FActionInventory, QStringLiteral("ActionInventory"), QStringLiteral("棚卸し"),
-       [this] { AddStock(0); }, QStringLiteral("棚卸し処理を行います")},
-      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-       [this] { ActionEditExecute(); }},
-      {&FActionDelete, QStringLiteral("ActionDelete"), QStringLiteral("取り消し"),
-       [this] { ActionDeleteExecute(); }, QStringLiteral("選択した在庫調整履歴を取り消します")},
-  });
+  AddActionTable(
+      StockMovementRows(&FActionIn, &FActionOut, &FActionInventory,
+                        [this](TStockKind AKind) { AddStock(AKind); }),
+      {
+          {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+           [this] { ActionEditExecute(); }},
+          {&FActionDelete, QStringLiteral("ActionDelete"), QStringLiteral("取り消し"),
+           [this] { ActionDeleteExecute(); }, QStringLiteral("選択した在庫調整履歴を取り消します")},
+      });
   TCustomTotalizationForm::AddActions();
 }
 

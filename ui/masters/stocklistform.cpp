@@ -169,16 +169,12 @@ TStockListForm::TStockListForm(QWidget* AParent) : TCustomTotalizationForm(APare
 TStockListForm::~TStockListForm() = default;
 
 void TStockListForm::AddActions() {
-  AddActionTable({
-      {&FActionIn, QStringLiteral("ActionIn"), QStringLiteral("入庫"), [this] { AddStock(1); },
-       QStringLiteral("在庫の入庫処理を行います")},
-      {&FActionOut, QStringLiteral("ActionOut"), QStringLiteral("出庫"), [this] { AddStock(-1); },
-       QStringLiteral("在庫の出庫処理を行います")},
-      {&FActionInventory, QStringLiteral("ActionInventory"), QStringLiteral("棚卸し"),
-       [this] { AddStock(0); }, QStringLiteral("棚卸し処理を行います")},
-      {&FActionMenuDetail, QStringLiteral("ActionMenuDetail"), QStringLiteral("履歴情報"),
-       [this] { ActionMenuDetailExecute(); }},
-  });
+  AddActionTable(StockMovementRows(&FActionIn, &FActionOut, &FActionInventory,
+                                   [this](TStockKind AKind) { AddStock(AKind); }),
+                 {
+                     {&FActionMenuDetail, QStringLiteral("ActionMenuDetail"),
+                      QStringLiteral("履歴情報"), [this] { ActionMenuDetailExecute(); }},
+                 });
   TCustomTotalizationForm::AddActions();
 }
 

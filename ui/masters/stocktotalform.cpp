@@ -95,8 +95,8 @@ TStockTotalForm::TStockTotalForm(QWidget* AParent) : TCustomTotalizationForm(APa
 TStockTotalForm::~TStockTotalForm() = default;
 
 void TStockTotalForm::AddActions() {
-  FActionMenuDetail = AddAction(QStringLiteral("ActionMenuDetail"), QStringLiteral("履歴情報"),
-                                [this] { ActionMenuDetailExecute(); });
+  AddActionTable({{&FActionMenuDetail, QStringLiteral("ActionMenuDetail"),
+                   QStringLiteral("履歴情報"), [this] { ActionMenuDetailExecute(); }}});
   TCustomTotalizationForm::AddActions();
 }
 

@@ -91,17 +91,17 @@ void TWorkshopListForm::AddActions() {
        [this] {
          if (QToolButton* button = FindToolButton(FActionYear)) button->showMenu();
        }},
-      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("新規作成"),
-       [this] { ActionAddExecute(); }},
-      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-       [this] { ActionEditExecute(); }},
-      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
-       [this] { ActionDelExecute(); }},
-      {&FActionSelect, QStringLiteral("ActionSelect"), QStringLiteral("すべて"),
-       [this] {
-         if (QToolButton* button = FindToolButton(FActionSelect)) button->showMenu();
-       }},
   });
+  AddActionTable(
+      EditActionRows({&FActionAdd, [this] { ActionAddExecute(); }},
+                     {&FActionEdit, [this] { ActionEditExecute(); }},
+                     {&FActionDel, [this] { ActionDelExecute(); }}, QStringLiteral("新規作成")),
+      {
+          {&FActionSelect, QStringLiteral("ActionSelect"), QStringLiteral("すべて"),
+           [this] {
+             if (QToolButton* button = FindToolButton(FActionSelect)) button->showMenu();
+           }},
+      });
   FActionSelect->setVisible(false);
 }
 

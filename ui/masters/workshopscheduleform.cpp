@@ -60,14 +60,10 @@ TWorkShopScheduleForm::~TWorkShopScheduleForm() {
 }
 
 void TWorkShopScheduleForm::AddActions() {
-  AddActionTable({
-      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("新規作成"),
-       [this] { ActionAddExecute(); }},
-      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-       [this] { ActionEditExecute(); }},
-      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
-       [this] { ActionDelExecute(); }},
-  });
+  AddActionTable(EditActionRows({&FActionAdd, [this] { ActionAddExecute(); }},
+                                {&FActionEdit, [this] { ActionEditExecute(); }},
+                                {&FActionDel, [this] { ActionDelExecute(); }},
+                                QStringLiteral("新規作成")));
   TCustomTotalizationForm::AddActions();
 }
 

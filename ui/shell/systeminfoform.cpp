@@ -165,12 +165,13 @@ TSystemInfoForm::TSystemInfoForm(QWidget* AParent) : TBaseChildForm(AParent) {
 }
 
 void TSystemInfoForm::AddActions() {
-  FActionRefresh = AddAction(QStringLiteral("ActionRefresh"), QStringLiteral("更新"),
-                             [this] { ActionRefreshExecute(); });
-  FActionRefresh->setToolTip(QStringLiteral("情報を再読み込みします"));
-  FActionExport = AddAction(QStringLiteral("ActionExport"), QStringLiteral("エクスポート"),
-                            [this] { ActionExportExecute(); });
-  FActionExport->setToolTip(QStringLiteral("情報をテキストファイルにエクスポートします"));
+  AddActionTable({
+      {&FActionRefresh, QStringLiteral("ActionRefresh"), QStringLiteral("更新"),
+       [this] { ActionRefreshExecute(); }, QStringLiteral("情報を再読み込みします")},
+      {&FActionExport, QStringLiteral("ActionExport"), QStringLiteral("エクスポート"),
+       [this] { ActionExportExecute(); },
+       QStringLiteral("情報をテキストファイルにエクスポートします")},
+  });
 }
 
 void TSystemInfoForm::InitControls() {

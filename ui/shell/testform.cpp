@@ -308,12 +308,17 @@ TTestForm::~TTestForm() {
 }
 
 void TTestForm::AddActions() {
-  FActionTestInfo = AddAction(QStringLiteral("ActionTestInfo"), QStringLiteral("Info"), [this] {
-    ShowMessage(QString::number(FFlowPanel1->parentWidget()->findChildren<QWidget*>().size()));
+  QAction* demo[3] = {};
+  AddActionTable({
+      {&FActionTestInfo, QStringLiteral("ActionTestInfo"), QStringLiteral("Info"),
+       [this] {
+         ShowMessage(QString::number(FFlowPanel1->parentWidget()->findChildren<QWidget*>().size()));
+       }},
+      {&demo[0], QStringLiteral("Action1"), QStringLiteral("予約"), [] {}},
+      {&demo[1], QStringLiteral("Action2"), QStringLiteral("来店"), [] {}},
+      {&demo[2], QStringLiteral("Action3"), QStringLiteral("施術"), [] {}},
   });
-  for (const auto& [name, caption] :
-       {std::pair{"Action1", "予約"}, {"Action2", "来店"}, {"Action3", "施術"}})
-    FDemoActions << AddAction(QString::fromLatin1(name), QString::fromUtf8(caption), [] {});
+  for (QAction* action : demo) FDemoActions << action;
 }
 
 void TTestForm::InitControls() {

@@ -56,16 +56,14 @@ TBackupListForm::TBackupListForm(QWidget* AParent) : TCustomTotalizationForm(APa
 }
 
 void TBackupListForm::AddActions() {
-  AddActionTable({
-      {&FActionAdd, QStringLiteral("ActionAdd"), QStringLiteral("新規バックアップ作成"),
-       [this] { ActionAddExecute(); }},
-      {&FActionEdit, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
-       [this] { ActionEditExecute(); }},
-      {&FActionDel, QStringLiteral("ActionDel"), QStringLiteral("削除"),
-       [this] { ActionDelExecute(); }},
-      {&FActionRestore, QStringLiteral("ActionRestore"), QStringLiteral("レストア"),
-       [this] { ActionRestoreExecute(); }},
-  });
+  AddActionTable(EditActionRows({&FActionAdd, [this] { ActionAddExecute(); }},
+                                {&FActionEdit, [this] { ActionEditExecute(); }},
+                                {&FActionDel, [this] { ActionDelExecute(); }},
+                                QStringLiteral("新規バックアップ作成")),
+                 {
+                     {&FActionRestore, QStringLiteral("ActionRestore"), QStringLiteral("レストア"),
+                      [this] { ActionRestoreExecute(); }},
+                 });
   TCustomTotalizationForm::AddActions();
 }
 
@@ -206,8 +204,8 @@ TCopyDataListForm::TCopyDataListForm(QWidget* AParent) : TCustomTotalizationForm
 }
 
 void TCopyDataListForm::AddActions() {
-  FActionImport = AddAction(QStringLiteral("ActionImport"), QStringLiteral("勤怠データ取り込み"),
-                            [this] { ActionImportExecute(); });
+  AddActionTable({{&FActionImport, QStringLiteral("ActionImport"),
+                   QStringLiteral("勤怠データ取り込み"), [this] { ActionImportExecute(); }}});
   TCustomTotalizationForm::AddActions();
 }
 

@@ -314,12 +314,32 @@ QAction* TBaseChildForm::AddAction(const QString& AName, const QString& ACaption
 }
 
 void TBaseChildForm::AddActionTable(std::initializer_list<TActionRow> ARows) {
-  for (const TActionRow& row : ARows) {
-    QAction* action = AddAction(row.Name, row.Caption, row.Handler);
-    if (!row.ToolTip.isEmpty()) action->setToolTip(row.ToolTip);
-    if (!row.Icon.isEmpty()) action->setIcon(NamedIcon(row.Icon, row.IconSize));
-    if (row.Member) *row.Member = action;
-  }
+  for (const TActionRow& row : ARows) AddActionRow(row);
+}
+
+void TBaseChildForm::AddActionTable(const std::vector<TActionRow>& AFirst,
+                                    std::initializer_list<TActionRow> AThen) {
+  for (const TActionRow& row : AFirst) AddActionRow(row);
+  AddActionTable(AThen);
+}
+
+void TBaseChildForm::AddActionRow(const TActionRow& ARow) {
+  QAction* action = AddAction(ARow.Name, ARow.Caption, ARow.Handler);
+  if (!ARow.ToolTip.isEmpty()) action->setToolTip(ARow.ToolTip);
+  if (!ARow.Icon.isEmpty()) action->setIcon(NamedIcon(ARow.Icon, ARow.IconSize));
+  if (ARow.Member) *ARow.Member = action;
+}
+
+std::vector<TBaseChildForm::TActionRow> TBaseChildForm::EditActionRows(TEditAction AAdd,
+                                                                       TEditAction AEdit,
+                                                                       TEditAction ADel,
+                                                                       const QString& AAddCaption) {
+  return {{AAdd.Member, QStringLiteral("ActionAdd"), AAddCaption, std::move(AAdd.Handler),
+           AAdd.ToolTip},
+          {AEdit.Member, QStringLiteral("ActionEdit"), QStringLiteral("編集"),
+           std::move(AEdit.Handler), AEdit.ToolTip},
+          {ADel.Member, QStringLiteral("ActionDel"), QStringLiteral("削除"),
+           std::move(ADel.Handler), ADel.ToolTip}};
 }
 
 bool TBaseChildForm::AllowAction(QAction* AAction) {

@@ -51,6 +51,28 @@ using TFormAbilities = int;
 class TBaseChildForm : public QWidget, public TContextUser {
  public:
   using TFormEvent = std::function<void(TBaseChildForm*)>;
+  // One row of a screen's table of actions: the member the action lands in (may be null),
+  // its object name and caption, its handler, and its tool tip and icon (none when empty).
+  struct TActionRow {
+    QAction** Member;
+    QString Name;
+    QString Caption;
+    std::function<void()> Handler;
+    QString ToolTip{};
+    QString Icon{};
+    int IconSize = 18;
+  };
+  // One of a list screen's add, edit and delete actions: its member, handler and tool tip.
+  struct TEditAction {
+    QAction** Member;
+    std::function<void()> Handler;
+    QString ToolTip{};
+  };
+  // The add, edit and delete rows of a list screen, in that order: "ActionAdd" (AAddCaption),
+  // "ActionEdit" (編集) and "ActionDel" (削除), whose icons the tool bar gives by their names.
+  static std::vector<TActionRow> EditActionRows(
+      TEditAction AAdd, TEditAction AEdit, TEditAction ADel,
+      const QString& AAddCaption = QStringLiteral("追加"));
 
   explicit TBaseChildForm(QWidget* AParent = nullptr);
   ~TBaseChildForm() override;
@@ -169,19 +191,11 @@ class TBaseChildForm : public QWidget, public TContextUser {
   // A tool bar action of the screen (object name AName) whose handler runs through
   // Guarded: a failure ends in the router and the action's other receivers still run.
   QAction* AddAction(const QString& AName, const QString& ACaption, std::function<void()> AHandler);
-  // One row of a screen's table of actions: the member the action lands in (may be null),
-  // its object name and caption, its handler, and its tool tip and icon (none when empty).
-  struct TActionRow {
-    QAction** Member;
-    QString Name;
-    QString Caption;
-    std::function<void()> Handler;
-    QString ToolTip{};
-    QString Icon{};
-    int IconSize = 18;
-  };
   // AddAction for each row in order, with the row's tool tip and icon.
   void AddActionTable(std::initializer_list<TActionRow> ARows);
+  // The rows of AFirst (rows a helper returns), then those of AThen.
+  void AddActionTable(const std::vector<TActionRow>& AFirst,
+                      std::initializer_list<TActionRow> AThen = {});
   // APageSize is the size pages are drawn on; a screen may change it.
   virtual void BeforePrint(QSize&) {}
   virtual void BeginPrint(const QSize&) {}
@@ -203,6 +217,7 @@ class TBaseChildForm : public QWidget, public TContextUser {
   int DangerImageIndex() const { return FDangerImageIndex; }
 
  private:
+  void AddActionRow(const TActionRow& ARow);
   // Lays the tool buttons into the screen's width (captions, narrower, or icons alone).
   void FitToolBar();
   void SetOptionIcon(const QString& AName);

@@ -5,22 +5,19 @@
 #include "databases/totalssql.h"
 #include "lib/formats.h"
 #include "ui/controls/exgrid.h"
-#include "ui/toolkit/resources.h"
+#include "ui/controls/gridshape.h"
 
 namespace pelok {
 
 TExGrid* NewMonthlyFiguresGrid(QWidget* AParent) {
   auto* layout = new QVBoxLayout(AParent);
   layout->setContentsMargins(4, 4, 4, 4);
-  auto* grid = new TExGrid(AParent);
-  grid->setObjectName(QStringLiteral("CompareLastYearForm_Grid"));
+  TExGrid* grid = NewShapedGrid(AParent, {.Name = QStringLiteral("CompareLastYearForm_Grid"),
+                                          .ColSizing = true,
+                                          .StoreColWidths = true,
+                                          .ThumbTracking = true,
+                                          .Images = true});
   layout->addWidget(grid);
-  grid->SetReadOnly(true);
-  grid->SetRowSelect(false);
-  grid->SetOptions(grid->Options() | goThumbTracking);
-  grid->SetColSizing(true);
-  grid->SetStoreColWidths(true);
-  if (TResourceModule* resources = ResourceModule()) grid->SetImages(resources->ImageLists(18));
   return grid;
 }
 

@@ -36,21 +36,25 @@ int PaymentImage18(const QString& AName) {
   return resources ? resources->ImageIndex(AName, 18) : -1;
 }
 
-TExGrid* NewPaymentGrid(QWidget* AParent, const QString& AName) {
-  auto* layout = new QVBoxLayout(AParent);
+// What the grids of both pages share: whole rows, columns of 100 pixels sized and kept by
+// the user, one fixed row and column, the images.
+TGridShape PaymentGridShape(const QString& AName) {
+  return {.Name = AName,
+          .RowSelect = true,
+          .ColSizing = true,
+          .StoreColWidths = true,
+          .Images = true,
+          .DefaultColWidth = 100,
+          .RowCount = 2,
+          .FixedRows = 1,
+          .FixedCols = 1};
+}
+
+// AGrid fills its page APage.
+void FillPage(QWidget* APage, TExGrid* AGrid) {
+  auto* layout = new QVBoxLayout(APage);
   layout->setContentsMargins(4, 4, 4, 4);
-  auto* grid = new TExGrid(AParent);
-  grid->setObjectName(AName);
-  layout->addWidget(grid);
-  grid->SetReadOnly(true);
-  grid->SetRowSelect(true);
-  grid->SetColSizing(true);
-  grid->SetStoreColWidths(true);
-  grid->SetDefaultColWidth(100);
-  grid->SetFixedRows(1);
-  grid->SetRowCount(2);
-  if (TResourceModule* resources = ResourceModule()) grid->SetImages(resources->ImageLists(18));
-  return grid;
+  layout->addWidget(AGrid);
 }
 
 }  // namespace
@@ -69,17 +73,15 @@ TPaymentTotalForm::TPaymentTotalForm(QWidget* AParent) : TCustomTotalizationForm
   FPageMain->addTab(FSheetTotal, QString());
   FPageMain->addTab(FSheetCustomerList, QString());
 
-  FGrid = NewPaymentGrid(FSheetTotal, QStringLiteral("PaymentTotalForm_GridTotal"));
-  FGrid->SetColCount(5);
-  FGrid->SetFixedCols(1);
-  FGrid->SetColWidths(ptcKey, 28);
-  FGrid->SetColWidths(ptcName, 140);
-  FGrid->SetRows(0, {QString(), QString(), QStringLiteral("件数"), QStringLiteral("金額"),
-                     QStringLiteral("料率")});
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+  TGridShape total = PaymentGridShape(QStringLiteral("PaymentTotalForm_GridTotal"));
+  total.ColCount = 5;
+  total.Widths = {28, 140};  // ptcKey, ptcName
+  total.Captions = {QString(), QString(), QStringLiteral("件数"), QStringLiteral("金額"),
+                    QStringLiteral("料率")};
+  total.CellParam = [this](int ACol, int ARow, TCellParam& AParam) {
     TotalGridGetCellParam(ACol, ARow, AParam);
   };
-  FGrid->OnSaveToCSV = [this](TExGrid* ASender, int ACol, int ARow, QString& AText) {
+  total.SaveToCSV = [this](int ACol, int ARow, QString& AText) {
     if (ACol != ptcKey) return;
     if (ARow == 0) {
       AText = QStringLiteral("ID");
@@ -87,31 +89,27 @@ TPaymentTotalForm::TPaymentTotalForm(QWidget* AParent) : TCustomTotalizationForm
     }
     const QString type = FPaymentType == ptGift ? QStringLiteral("GIFT") : QStringLiteral("CREDIT");
     AText =
-        FormatFloat(QStringLiteral("0"), double(GetIDFromKey(ASender->Cells(ptcKey, ARow), type)));
+        FormatFloat(QStringLiteral("0"), double(GetIDFromKey(FGrid->Cells(ptcKey, ARow), type)));
   };
+  // The total is the grid printed first; the page shown decides later.
+  FGrid = NewReportGrid(FSheetTotal, total);
+  FillPage(FSheetTotal, FGrid);
 
-  FCustomerGrid =
-      NewPaymentGrid(FSheetCustomerList, QStringLiteral("PaymentTotalForm_GridCustomerList"));
-  FCustomerGrid->SetColCount(pucColumns);
-  FCustomerGrid->SetFixedCols(1);
-  FCustomerGrid->SetColWidths(pucKey, 28);
-  FCustomerGrid->SetColWidths(pucName, 160);
-  FCustomerGrid->SetColWidths(pucDate, 100);
-  FCustomerGrid->SetColWidths(pucAmount, 100);
-  FCustomerGrid->SetColWidths(pucKind, 160);
-  FCustomerGrid->SetRows(0, {QString(), QStringLiteral("名前"), QStringLiteral("日付"),
-                             QStringLiteral("金額"), QString()});
-  FCustomerGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
+  TGridShape usage = PaymentGridShape(QStringLiteral("PaymentTotalForm_GridCustomerList"));
+  usage.ColCount = pucColumns;
+  usage.Widths = {28, 160, 100, 100, 160};  // pucKey to pucKind
+  usage.Captions = {QString(), QStringLiteral("名前"), QStringLiteral("日付"),
+                    QStringLiteral("金額"), QString()};
+  usage.CellParam = [this](int ACol, int ARow, TCellParam& AParam) {
     CustomerGridGetCellParam(ACol, ARow, AParam);
   };
-  FCustomerGrid->OnSelectCell = [this](TExGrid*, int, int ARow, bool&) {
-    RunGuarded([&] { CustomerGridSelectCell(ARow); });
-  };
-  FCustomerGrid->OnSaveToCSV = [this](TExGrid*, int ACol, int ARow, QString& AText) {
+  usage.SelectCell = [this](int, int ARow) { RunGuarded([&] { CustomerGridSelectCell(ARow); }); };
+  usage.SaveToCSV = [this](int ACol, int ARow, QString& AText) {
     if (ACol != pucKey) return;
     AText = ARow == 0 ? QStringLiteral("顧客ID") : FCustomerCodes.value(ARow);
   };
-  SetPrintGrid(FGrid);
+  FCustomerGrid = NewShapedGrid(FSheetCustomerList, usage);
+  FillPage(FSheetCustomerList, FCustomerGrid);
 
   FComboDisplayType = new QComboBox(GroupOption());
   FComboDisplayType->setObjectName(QStringLiteral("ComboDisplayType"));

@@ -73,17 +73,11 @@ void TShopBasicTotalForm::InitControls() {
 
   auto* layout = new QVBoxLayout(ClientArea());
   layout->setContentsMargins(4, 4, 4, 4);
-  TImageList* images = ResourceModule() ? ResourceModule()->ImageLists(18) : nullptr;
-
-  FGrid = new TExGrid(ClientArea());
-  FGrid->setObjectName(QStringLiteral("ShopBasicTotalForm_Grid"));
-  FGrid->SetRowSelect(false);
-  FGrid->SetReadOnly(true);
-  FGrid->SetShowSelected(false);
-  FGrid->SetImages(images);
-  FGrid->OnGetCellParam = [this](TExGrid* Sender, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(Sender, ACol, ARow, AParam);
-  };
+  FGrid = NewReportGrid(
+      ClientArea(), {.Name = QStringLiteral("ShopBasicTotalForm_Grid"),
+                     .ShowSelected = false,
+                     .Images = true,
+                     .CellParam = std::bind_front(&TShopBasicTotalForm::GridGetCellParam, this)});
   layout->addWidget(FGrid, 1);
 
   FLabelCoinCaption = new QLabel(QStringLiteral("金種一覧"), ClientArea());
@@ -91,23 +85,24 @@ void TShopBasicTotalForm::InitControls() {
   FLabelCoinCaption->hide();
   layout->addWidget(FLabelCoinCaption);
 
-  FCoinGrid = new TExGrid(ClientArea());
-  FCoinGrid->setObjectName(QStringLiteral("ShopBasicTotalForm_CoinGrid"));
-  FCoinGrid->SetRowSelect(false);
-  FCoinGrid->SetReadOnly(true);
-  FCoinGrid->SetShowSelected(false);
-  FCoinGrid->SetImages(images);
-  FCoinGrid->OnGetCellParam = [this](TExGrid* Sender, int ACol, int ARow, TCellParam& AParam) {
-    CoinGridGetCellParam(Sender, ACol, ARow, AParam);
-  };
-  FCoinGrid->SetColCount(11);
-  FCoinGrid->SetRowCount(2);
-  FCoinGrid->SetFixedCols(0);
-  FCoinGrid->SetDefaultColWidth(60);
-  FCoinGrid->SetColWidths(10, 90);
-  for (int kind = mk10000, col = 0; kind >= mk1; --kind, ++col)
-    FCoinGrid->SetCells(col, 0, MoneyKindToStr(TMoneyKind(kind), true));
-  FCoinGrid->SetCells(10, 0, QStringLiteral("実際のレジ金"));
+  // The ten kinds of money at 60 pixels, then the counted cash.
+  QStringList coinCaptions;
+  for (int kind = mk10000; kind >= mk1; --kind)
+    coinCaptions << MoneyKindToStr(TMoneyKind(kind), true);
+  coinCaptions << QStringLiteral("実際のレジ金");
+  std::vector<int> coinWidths(10, 60);
+  coinWidths.push_back(90);
+  FCoinGrid = NewShapedGrid(ClientArea(), {.Name = QStringLiteral("ShopBasicTotalForm_CoinGrid"),
+                                           .ShowSelected = false,
+                                           .Images = true,
+                                           .DefaultColWidth = 60,
+                                           .ColCount = 11,
+                                           .RowCount = 2,
+                                           .FixedCols = 0,
+                                           .Widths = coinWidths,
+                                           .Captions = coinCaptions,
+                                           .CellParam = std::bind_front(
+                                               &TShopBasicTotalForm::CoinGridGetCellParam, this)});
   FCoinGrid->SetObjects(10, 0, &TotalMark);
   FCoinGrid->hide();
   layout->addWidget(FCoinGrid);
@@ -135,7 +130,6 @@ void TShopBasicTotalForm::InitControls() {
   // stays disabled.
   FActionSendMail->setEnabled(DayMode() && MailComposerAvailable());
   UpdateToolBar();
-  SetPrintGrid(FGrid);
 
   TCustomTotalizationForm::InitControls();
   SetStaffSelectType(tstAlways);
@@ -443,7 +437,7 @@ void TShopBasicTotalForm::ShowCoinGrid(bool) {
   FLabelCoinCaption->show();
 }
 
-void TShopBasicTotalForm::GridGetCellParam(TExGrid*, int ACol, int, TCellParam& AParam) {
+void TShopBasicTotalForm::GridGetCellParam(int ACol, int, TCellParam& AParam) {
   if (AParam.Data == &HeaderMark) {
     AParam.BackColor = palette().color(QPalette::Midlight);
     AParam.Alignment = ACol == 0 ? taLeftJustify : taCenter;
@@ -453,7 +447,7 @@ void TShopBasicTotalForm::GridGetCellParam(TExGrid*, int ACol, int, TCellParam& 
   }
 }
 
-void TShopBasicTotalForm::CoinGridGetCellParam(TExGrid*, int, int ARow, TCellParam& AParam) {
+void TShopBasicTotalForm::CoinGridGetCellParam(int, int ARow, TCellParam& AParam) {
   if (ARow > 0) AParam.Alignment = taRightJustify;
 }
 

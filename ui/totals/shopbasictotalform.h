@@ -64,8 +64,8 @@ class TShopBasicTotalForm : public TCustomTotalizationForm {
   void FillGrid(const TShopTotalsFilter& AFilter);
   int AddRow(const QStringList& ACells, bool AHeader = false);
   void ShowCoinGrid(bool AWithDayData);
-  void GridGetCellParam(TExGrid* Sender, int ACol, int ARow, TCellParam& AParam);
-  void CoinGridGetCellParam(TExGrid* Sender, int ACol, int ARow, TCellParam& AParam);
+  void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
+  void CoinGridGetCellParam(int ACol, int ARow, TCellParam& AParam);
 
   TExGrid* FGrid = nullptr;
   TExGrid* FCoinGrid = nullptr;

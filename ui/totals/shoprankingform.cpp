@@ -1,17 +1,11 @@
 #include "ui/totals/shoprankingform.h"
 
-#include <QAction>
-#include <QVBoxLayout>
-
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/settings/totalscreensettings.h"
 #include "databases/shoprankingstorage.h"
 #include "lib/formats.h"
 #include "lib/menumasters.h"
-#include "ui/controls/exgrid.h"
-#include "ui/toolkit/resources.h"
-#include "ui/totals/rankinglayout.h"
 #include "ui/totals/totalscreens.h"
 
 namespace pelok {
@@ -61,124 +55,54 @@ const char* const ShopRankingColumns[][2] = {
 
 }  // namespace
 
-TShopRankingForm::TShopRankingForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
+TShopRankingForm::TShopRankingForm(QWidget* AParent)
+    : TRankingForm(AParent,
+                   {.GridName = QStringLiteral("ShopRankingForm_Grid"),
+                    // The icon, the name and the customer count as stored.
+                    .TextColumns = 3,
+                    .FixedCaptions = QStringLiteral("ID,店舗名"),
+                    .CsvID =
+                        [this](const QString& AKey) {
+                          return FormatFloat(ShopIDFormat(), GetShopIDFromKey(AKey));
+                        },
+                    .Store = RankingStoreOf(&ReadShopRankingSettings, &WriteShopRankingLastSort,
+                                            &WriteShopRankingDisplayCols)}) {
   setObjectName(QStringLiteral("ShopRankingForm"));
-  TTotalInformationTypes information = InformationTypes();
-  information.Include(titReturnRate);
-  SetInformationTypes(information);
-  FGrid = NewReportGrid(ClientArea(),
-                        {.Name = QStringLiteral("ShopRankingForm_Grid"),
-                         .ColSizing = true,
-                         .StoreColWidths = true,
-                         .CellParam = std::bind_front(&TShopRankingForm::GridGetCellParam, this),
-                         .SaveToCSV = std::bind_front(&TShopRankingForm::GridSaveToCSV, this),
-                         .FixedClick = std::bind_front(&TShopRankingForm::GridFixedClick, this)});
-  auto* layout = new QVBoxLayout(ClientArea());
-  layout->setContentsMargins(4, 4, 4, 4);
-  layout->addWidget(FGrid);
 }
 
 TShopRankingForm::~TShopRankingForm() = default;
 
-void TShopRankingForm::AddActions() {
-  AddActionTable({
-      {&FActionSelectFields, QStringLiteral("ActionSelectFields"), QStringLiteral("項目の選択"),
-       [this] { ActionSelectFieldsExecute(); }, QStringLiteral("表示する集計項目を選択できます")},
-  });
-  TCustomTotalizationForm::AddActions();
-}
-
 void TShopRankingForm::InitControls() {
-  Term().SetMode(tmMonth);
-  TCustomTotalizationForm::InitControls();
+  TRankingForm::InitControls();
   SetTitle(QStringLiteral("店舗ランキング"));
   SetImageName(QStringLiteral("home"));
   SetShopSelectType(tstNone);
   SetStaffSelectType(tstNone);
-  if (ResourceModule()) FGrid->SetImages(ResourceModule()->ImageLists(18));
-  FActionSelectFields->setIcon(NamedIcon(QStringLiteral("checkmark"), 18));
 }
 
 void TShopRankingForm::RefreshData() {
   TCustomTotalizationForm::RefreshData();
-  Database().LoadMasters(QStringLiteral("AGGREGATE"), FAggregates, 0);
+  LoadAggregates();
   BuildRankingFields();
-  const QString lastSort = ReadShopRankingSettings(LocalSetting()).LastSort;
-  FSortCol = 0;
-  for (int col = 0; col < FRankingFields.size(); ++col)
-    if (FRankingFields[col].first == lastSort) FSortCol = col;
-  FSortDesc = true;
-  QList<TAggregateCategory*> categories;
-  for (int i = 0; i < FAggregates.Count(); ++i)
-    if (auto* category = dynamic_cast<TAggregateCategory*>(FAggregates.Items(i)))
-      categories << category;
-  FRankingTableName = Database().CreateShopScoreTable(Term().StartDate(), Term().EndDate(),
-                                                      TaxType(), categories, QString());
+  SetRankingTableName(Database().CreateShopScoreTable(Term().StartDate(), Term().EndDate(),
+                                                      TaxType(), AggregateCategories(), QString()));
   LoadRanking();
 }
 
-void TShopRankingForm::BuildRankingFields() {
-  FRankingFields.clear();
+QList<QPair<QString, QString>> TShopRankingForm::OwnFields() const {
+  QList<QPair<QString, QString>> fields;
   for (const auto& column : ShopRankingColumns)
-    FRankingFields.append({QString::fromUtf8(column[0]), QString::fromLatin1(column[1])});
-  for (int i = 0; i < FAggregates.Count(); ++i)
-    FRankingFields.append({FAggregates.Items(i)->Name() + QStringLiteral("比率"),
-                           QStringLiteral("RATE_") + FAggregates.Items(i)->Key()});
-  FDisplayFields =
-      ReadRankingDisplay(ReadShopRankingSettings(LocalSetting()).DisplayCols, FRankingFields);
-  // The icon column, the name and the customer count are the stored texts; the further
-  // figures are rates or grouped numbers.
-  FColumns = SetupRankingGrid(*FGrid, FRankingFields, 3, &FRanking, &FFieldIndexes);
+    fields.append({QString::fromUtf8(column[0]), QString::fromLatin1(column[1])});
+  return fields;
 }
 
-void TShopRankingForm::LoadRanking() {
-  FRanking =
-      LoadShopRanking(Database(), FRankingTableName, FRankingFields[FSortCol].second, FSortDesc);
-  FFieldIndexes.clear();
-  for (const auto& field : FRankingFields) FFieldIndexes << FRanking.FieldIndex(field.second);
-  FColumns.FillIndexes(*FGrid, FRanking.RecordCount());
-  ApplyRankingDisplay(*FGrid, FDisplayFields);
-  TShopRankingSettings settings;
-  settings.LastSort = FRankingFields[FSortCol].first;
-  WriteShopRankingLastSort(LocalSetting(), settings);
+TQueryResult TShopRankingForm::QueryRanking(int ASortCol, bool ASortDesc) {
+  return LoadShopRanking(Database(), RankingTableName(), RankingFields()[ASortCol].second,
+                         ASortDesc);
 }
 
-void TShopRankingForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
-  if (ARow == 0) {
-    RankingSortHeader(ACol, FSortCol, FSortDesc, palette(), AParam);
-    return;
-  }
-  if (FGrid->Cells(0, ARow).isEmpty()) return;
-  if (ACol == 0) {
-    AParam.DrawStyle = cdsImage;
-    if (ResourceModule())
-      AParam.ImageIndex = ResourceModule()->ImageIndex(QStringLiteral("home"), 18);
-  } else {
-    FColumns.GetCellParam(ACol, ARow, AParam);
-  }
-}
-
-void TShopRankingForm::GridFixedClick(int ACol, int ARow) {
-  if (RankingHeaderClick(ACol, ARow, FRankingFields.size(), FSortCol, FSortDesc)) LoadRanking();
-}
-
-void TShopRankingForm::GridSaveToCSV(int ACol, int ARow, QString& AText) {
-  if (ACol != 0) return;
-  if (ARow == 0) {
-    AText = QStringLiteral("ID");
-    return;
-  }
-  if (AText.isEmpty()) return;
-  AText = FormatFloat(ShopIDFormat(), GetShopIDFromKey(AText));
-}
-
-void TShopRankingForm::ActionSelectFieldsExecute() {
-  TShopRankingSettings settings;
-  if (!SelectRankingFields(FRankingFields, QStringLiteral("ID,店舗名"), FDisplayFields,
-                           settings.DisplayCols))
-    return;
-  WriteShopRankingDisplayCols(LocalSetting(), settings);
-  ApplyRankingDisplay(*FGrid, FDisplayFields);
+QString TShopRankingForm::RowIcon(int) const {
+  return QStringLiteral("home");
 }
 
 }  // namespace pelok

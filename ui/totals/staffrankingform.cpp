@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QVBoxLayout>
 
 #include "databases/accounts.h"
 #include "databases/inifiles.h"
@@ -16,7 +15,6 @@
 #include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
 #include "ui/toolkit/resources.h"
-#include "ui/totals/rankinglayout.h"
 #include "ui/totals/totalscreens.h"
 
 namespace pelok {
@@ -84,22 +82,21 @@ void LocalLine(TLog* ALog, bool ADebug, const QString& AText) {
 
 }  // namespace
 
-TStaffRankingForm::TStaffRankingForm(QWidget* AParent) : TCustomTotalizationForm(AParent) {
+TStaffRankingForm::TStaffRankingForm(QWidget* AParent)
+    : TRankingForm(AParent,
+                   {.GridName = QStringLiteral("StaffTotalForm_Grid"),
+                    // The icon, the name, the shop and the rank as stored.
+                    .TextColumns = 4,
+                    .FixedCaptions = QStringLiteral("ID,名前"),
+                    .CsvID =
+                        [this](const QString& AKey) {
+                          return FormatFloat(StaffIDFormat(),
+                                             GetIDFromKey(AKey, QStringLiteral("STAFF")));
+                        },
+                    .Store = RankingStoreOf(&ReadStaffRankingSettings, &WriteStaffRankingLastSort,
+                                            &WriteStaffRankingDisplayCols)}) {
   setObjectName(QStringLiteral("StaffRankingForm"));
-  TTotalInformationTypes information = InformationTypes();
-  information.Include(titReturnRate);
-  SetInformationTypes(information);
-  FGrid = NewReportGrid(ClientArea(),
-                        {.Name = QStringLiteral("StaffTotalForm_Grid"),
-                         .ColSizing = true,
-                         .StoreColWidths = true,
-                         .CellParam = std::bind_front(&TStaffRankingForm::GridGetCellParam, this),
-                         .SaveToCSV = std::bind_front(&TStaffRankingForm::GridSaveToCSV, this),
-                         .FixedClick = std::bind_front(&TStaffRankingForm::GridFixedClick, this)});
-  FGrid->SetOptions(FGrid->Options() | goThumbTracking);
-  auto* layout = new QVBoxLayout(ClientArea());
-  layout->setContentsMargins(4, 4, 4, 4);
-  layout->addWidget(FGrid);
+  Grid()->SetOptions(Grid()->Options() | goThumbTracking);
   FCBoxDefaultIsOwnStaff = new QCheckBox(QStringLiteral("初回表示は自店舗のみ表示"), GroupOption());
   FCBoxDefaultIsOwnStaff->setObjectName(QStringLiteral("CBoxDefaultIsOwnStaff"));
   FCBoxDefaultIsOwnStaff->adjustSize();
@@ -109,8 +106,7 @@ TStaffRankingForm::~TStaffRankingForm() = default;
 
 void TStaffRankingForm::AddActions() {
   AddActionTable({
-      {&FActionSelectFields, QStringLiteral("ActionSelectFields"), QStringLiteral("項目の選択"),
-       [this] { ActionSelectFieldsExecute(); }, QStringLiteral("表示する集計項目を選択できます")},
+      SelectFieldsRow(),
       {&FActionDisplay, QStringLiteral("ActionDisplay"), QStringLiteral("表示設定"),
        [this] { ActionDisplayExecute(); }},
   });
@@ -118,8 +114,7 @@ void TStaffRankingForm::AddActions() {
 }
 
 void TStaffRankingForm::InitControls() {
-  Term().SetMode(tmMonth);
-  TCustomTotalizationForm::InitControls();
+  TRankingForm::InitControls();
   SetTitle(QStringLiteral("スタッフランキング"));
   SetImageName(QStringLiteral("ios-people"));
   const TStaffRankingSettings settings = ReadStaffRankingSettings(LocalSetting());
@@ -129,8 +124,6 @@ void TStaffRankingForm::InitControls() {
   SetShopSelectType(tstAlways);
   SetStaffSelectType(tstNone);
   SetShopKey(settings.DefaultIsOwnStaff ? Account().ShopKey() : QString());
-  if (ResourceModule()) FGrid->SetImages(ResourceModule()->ImageLists(18));
-  FActionSelectFields->setIcon(NamedIcon(QStringLiteral("checkmark"), 18));
   FActionDisplay->setIcon(NamedIcon(QStringLiteral("ios-person"), 18));
 }
 
@@ -149,20 +142,11 @@ void TStaffRankingForm::SaveOptions() {
 void TStaffRankingForm::RefreshData() {
   TLog* log = Context().LocalLog();
   LocalLine(log, true, QStringLiteral("TStaffRankingForm.RefreshData Step 1"));
-  Database().LoadMasters(QStringLiteral("AGGREGATE"), FAggregates, 0);
+  LoadAggregates();
   LocalLine(log, true, QStringLiteral("TStaffRankingForm.RefreshData Step 2"));
   BuildRankingFields();
-  const QString lastSort = ReadStaffRankingSettings(LocalSetting()).LastSort;
-  FSortCol = 0;
-  for (int col = 0; col < FRankingFields.size(); ++col)
-    if (FRankingFields[col].first == lastSort) FSortCol = col;
-  FSortDesc = true;
   LocalLine(log, false,
             QStringLiteral("スタッフランキングテーブルの作成開始 : ") + Term().AsString());
-  QList<TAggregateCategory*> categories;
-  for (int i = 0; i < FAggregates.Count(); ++i)
-    if (auto* category = dynamic_cast<TAggregateCategory*>(FAggregates.Items(i)))
-      categories << category;
   {
     // The build's own messages go to the local log while it runs, and only then.
     TPelokDatabase& database = Database();
@@ -171,8 +155,8 @@ void TStaffRankingForm::RefreshData() {
       TPelokDatabase& Database;
       ~TResetLog() { Database.SetOnLog(nullptr); }
     } reset{database};
-    FRankingTableName = database.CreateStaffScoreTable(ShopKey(), Term().StartDate(),
-                                                       Term().EndDate(), categories, QString());
+    SetRankingTableName(database.CreateStaffScoreTable(
+        ShopKey(), Term().StartDate(), Term().EndDate(), AggregateCategories(), QString()));
   }
   LocalLine(log, false,
             QStringLiteral("スタッフランキングテーブルの作成終了 : ") + Term().AsString());
@@ -182,82 +166,36 @@ void TStaffRankingForm::RefreshData() {
   UpdateInformation();
 }
 
-void TStaffRankingForm::BuildRankingFields() {
+QList<QPair<QString, QString>> TStaffRankingForm::OwnFields() const {
   const QString tax =
       TaxType() == ttInclude ? QStringLiteral("WithTax") : QStringLiteral("WithoutTax");
-  FRankingFields.clear();
+  QList<QPair<QString, QString>> fields;
   for (const auto& column : RankingColumns)
-    FRankingFields.append({QString::fromUtf8(column[0]),
-                           QString::fromLatin1(column[1]).replace(QStringLiteral("##TAX##"), tax)});
-  for (int i = 0; i < FAggregates.Count(); ++i)
-    FRankingFields.append({FAggregates.Items(i)->Name() + QStringLiteral("比率"),
-                           QStringLiteral("RATE_") + FAggregates.Items(i)->Key()});
-  FDisplayFields =
-      ReadRankingDisplay(ReadStaffRankingSettings(LocalSetting()).DisplayCols, FRankingFields);
-  // The icon column, the name, the shop and the rank are texts; the figures are rates or
-  // grouped numbers.
-  FColumns = SetupRankingGrid(*FGrid, FRankingFields, 4, &FRanking, &FFieldIndexes);
+    fields.append({QString::fromUtf8(column[0]),
+                   QString::fromLatin1(column[1]).replace(QStringLiteral("##TAX##"), tax)});
+  return fields;
 }
 
-void TStaffRankingForm::LoadRanking() {
+TQueryResult TStaffRankingForm::QueryRanking(int ASortCol, bool ASortDesc) {
   TStaffRankingQuery query;
-  query.TableName = FRankingTableName;
+  query.TableName = RankingTableName();
   query.ShowDeleted = FShowDeleted;
   query.RankKeys = FDisplayRanks;
-  query.SortColumn = FSortCol > 0 ? FRankingFields[FSortCol].second : QString();
-  query.SortDesc = FSortDesc;
-  FRanking = LoadStaffRanking(Database(), query);
-  FFieldIndexes.clear();
-  for (const auto& field : FRankingFields) FFieldIndexes << FRanking.FieldIndex(field.second);
+  query.SortColumn = ASortCol > 0 ? RankingFields()[ASortCol].second : QString();
+  query.SortDesc = ASortDesc;
+  return LoadStaffRanking(Database(), query);
+}
+
+void TStaffRankingForm::RankingRead() {
   FRowDeleted.clear();
-  const int deletedIndex = FRanking.FieldIndex(QStringLiteral("staffDeleted"));
-  for (int row = 0; row < FRanking.RecordCount(); ++row)
-    FRowDeleted << FRanking.Int(row, deletedIndex);
-  FColumns.FillIndexes(*FGrid, FRanking.RecordCount());
-  ApplyRankingDisplay(*FGrid, FDisplayFields);
-  TStaffRankingSettings settings;
-  settings.LastSort = FRankingFields[FSortCol].first;
-  WriteStaffRankingLastSort(LocalSetting(), settings);
+  const int deletedIndex = Ranking().FieldIndex(QStringLiteral("staffDeleted"));
+  for (int row = 0; row < Ranking().RecordCount(); ++row)
+    FRowDeleted << Ranking().Int(row, deletedIndex);
 }
 
-void TStaffRankingForm::GridGetCellParam(int ACol, int ARow, TCellParam& AParam) {
-  if (ARow == 0) {
-    RankingSortHeader(ACol, FSortCol, FSortDesc, palette(), AParam);
-    return;
-  }
-  if (FGrid->Cells(0, ARow).isEmpty()) return;
-  if (ACol == 0) {
-    AParam.DrawStyle = cdsImage;
-    const bool deleted = ARow - 1 < FRowDeleted.size() && FRowDeleted[ARow - 1] >= 1;
-    if (ResourceModule())
-      AParam.ImageIndex = ResourceModule()->ImageIndex(
-          deleted ? QStringLiteral("ios-person-outline") : QStringLiteral("ios-person"), 18);
-  } else {
-    FColumns.GetCellParam(ACol, ARow, AParam);
-  }
-}
-
-void TStaffRankingForm::GridFixedClick(int ACol, int ARow) {
-  if (RankingHeaderClick(ACol, ARow, FRankingFields.size(), FSortCol, FSortDesc)) LoadRanking();
-}
-
-void TStaffRankingForm::GridSaveToCSV(int ACol, int ARow, QString& AText) {
-  if (ACol != 0) return;
-  if (ARow == 0) {
-    AText = QStringLiteral("ID");
-    return;
-  }
-  if (AText.isEmpty()) return;
-  AText = FormatFloat(StaffIDFormat(), GetIDFromKey(AText, QStringLiteral("STAFF")));
-}
-
-void TStaffRankingForm::ActionSelectFieldsExecute() {
-  TStaffRankingSettings settings;
-  if (!SelectRankingFields(FRankingFields, QStringLiteral("ID,名前"), FDisplayFields,
-                           settings.DisplayCols))
-    return;
-  WriteStaffRankingDisplayCols(LocalSetting(), settings);
-  ApplyRankingDisplay(*FGrid, FDisplayFields);
+QString TStaffRankingForm::RowIcon(int ADataRow) const {
+  const bool deleted = ADataRow < FRowDeleted.size() && FRowDeleted[ADataRow] >= 1;
+  return deleted ? QStringLiteral("ios-person-outline") : QStringLiteral("ios-person");
 }
 
 void TStaffRankingForm::ActionDisplayExecute() {

@@ -105,39 +105,33 @@ TTargetTransitionForm::TTargetTransitionForm(QWidget* AParent) : TCustomTotaliza
   FSplitter = new QSplitter(Qt::Vertical, ClientArea());
   FSplitter->setObjectName(QStringLiteral("Splitter1"));
   layout->addWidget(FSplitter, 1);
-  FGrid = new TExGrid(FSplitter);
-  FGrid->setObjectName(QStringLiteral("TargetTransitionForm_Grid"));
-  FGrid->SetReadOnly(true);
-  FGrid->OnGetCellParam = [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
-    GridGetCellParam(ACol, ARow, AParam);
-  };
+  FGrid = NewShapedGrid(
+      FSplitter, {.Name = QStringLiteral("TargetTransitionForm_Grid"),
+                  .CellParam = std::bind_front(&TTargetTransitionForm::GridGetCellParam, this)});
   auto* lower = new QWidget(FSplitter);
   auto* lowerLayout = new QHBoxLayout(lower);
   lowerLayout->setContentsMargins(0, 0, 0, 0);
-  FTotalGrid = new TExGrid(lower);
-  FTotalGrid->setObjectName(QStringLiteral("TargetTransitionForm_TotalGrid"));
-  FTotalGrid->SetReadOnly(true);
-  FTotalGrid->SetColCount(2);
-  FTotalGrid->SetRowCount(7);
-  FTotalGrid->SetFixedCols(1);
-  FTotalGrid->SetFixedRows(0);
-  FTotalGrid->SetColWidths(0, 100);
-  FTotalGrid->SetColWidths(1, 100);
+  FTotalGrid = NewShapedGrid(lower, {.Name = QStringLiteral("TargetTransitionForm_TotalGrid"),
+                                     .ColCount = 2,
+                                     .RowCount = 7,
+                                     .FixedRows = 0,
+                                     .FixedCols = 1,
+                                     .Widths = {100, 100},
+                                     .CellParam = [](int, int, TCellParam& AParam) {
+                                       AParam.Alignment = taRightJustify;
+                                     }});
+  // Both columns whole, without scroll bars.
   FTotalGrid->setFixedWidth(232);
   FTotalGrid->setFixedHeight(FTotalGrid->TotalGridHeight() + 4);
   FTotalGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FTotalGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  FTotalGrid->OnGetCellParam = [](TExGrid*, int, int, TCellParam& AParam) {
-    AParam.Alignment = taRightJustify;
-  };
   lowerLayout->addWidget(FTotalGrid, 0, Qt::AlignTop);
   FChart = new TTotalChart(ckDailyTarget, lower);
   FChart->setObjectName(QStringLiteral("ChartTarget"));
   lowerLayout->addWidget(FChart, 1);
-  FPrintGrid = new TExGrid(this);
-  FPrintGrid->setObjectName(QStringLiteral("TargetTransitionForm_PrintGrid"));
+  // Printed, never shown: CanPrint fills it from the grid shown.
+  FPrintGrid = NewReportGrid(this, {.Name = QStringLiteral("TargetTransitionForm_PrintGrid")});
   FPrintGrid->setGeometry(-9999, 0, 10, 10);
-  SetPrintGrid(FPrintGrid);
 
   FCBoxVertical = new QCheckBox(QStringLiteral("日付を縦に表示する"), GroupOption());
   FCBoxVertical->setObjectName(QStringLiteral("CBoxVertical"));

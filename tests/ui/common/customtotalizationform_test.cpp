@@ -340,7 +340,7 @@ TEST_F(TotalsBaseTest, TheFirstMonthSelectorShowsTheStartsMonth) {
 // At a larger font of the workstation's look the bar's buttons grow with their text
 // instead of cutting it ("202…12月").
 TEST_F(TotalsBaseTest, ALargerFontGrowsTheBarsButtonsWithTheirText) {
-  const test::TFontSizeScope look(14);
+  const test::TFontSizeScope look(test::kLargestFontSize);
   FClock.Set(D(2024, 12, 20) + 0.5);
   TTestTotalsForm& form = Open(tmMonthRange);
   ASSERT_EQ(form.MonthSelectors().size(), 2u);

@@ -35,5 +35,28 @@ TEST(GridShapeTest, CountsComeBeforeFixedCellsAndTheDefaultWidthBeforeTheWidths)
   EXPECT_FALSE(grid->ColSizing());
 }
 
+// A list the screen sorts and pops a menu over: the grid leaves the order to the screen,
+// asks for the menu, follows the thumb, marks no current cell, and hands a selection over.
+TEST(GridShapeTest, AScreenSortedListWithItsMenuAndItsSelection) {
+  QList<int> selected;
+  std::unique_ptr<TExGrid> grid(
+      NewShapedGrid(nullptr, {.Name = QStringLiteral("Listed"),
+                              .ShowSelected = false,
+                              .ThumbTracking = true,
+                              .ContextMenu = true,
+                              .SortCol = 3,
+                              .ColCount = 4,
+                              .RowCount = 5,
+                              .SelectCell = [&](int, int ARow) { selected << ARow; }}));
+  EXPECT_FALSE(grid->Sortable());
+  EXPECT_EQ(grid->SortCol(), 3);
+  EXPECT_FALSE(grid->SortDesc());
+  EXPECT_EQ(grid->contextMenuPolicy(), Qt::CustomContextMenu);
+  EXPECT_TRUE(grid->Options() & goThumbTracking);
+  EXPECT_FALSE(grid->ShowSelected());
+  grid->SetRow(3);
+  EXPECT_EQ(selected, QList<int>({3}));
+}
+
 }  // namespace
 }  // namespace pelok

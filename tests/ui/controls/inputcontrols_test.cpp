@@ -139,7 +139,7 @@ TEST_F(ServiceEditorTest, LayoutFollowsTheCaptionWidth) {
 // whole text, and the row grows by what they need.
 TEST_F(ServiceEditorTest, ALargerFontWidensTheCheckAndTheTypeList) {
   const int standard = TServiceEditor().width();
-  const test::TFontSizeScope look(14);
+  const test::TFontSizeScope look(test::kLargestFontSize);
   TServiceEditor editor;
   editor.SetCustomerType(ctNew);
   editor.show();

@@ -196,7 +196,7 @@ TEST_F(FrontFormTest, ADayWithoutSlipsKeepsOneEmptyRowAndCountsNobody) {
 // totals row shows its last text ("※金額は税別") whole beside the detail button, the button
 // stands inside its bar, and the standard font keeps the designed widths.
 TEST_F(FrontFormTest, TheTotalsRowEndsInSightAtALargerFont) {
-  for (const int fontSize : {10, 14}) {
+  for (const int fontSize : test::kCheckedFontSizes) {
     SCOPED_TRACE(fontSize);
     const test::TFontSizeScope look(fontSize);
     MainForm().InitUI();
@@ -216,7 +216,7 @@ TEST_F(FrontFormTest, TheTotalsRowEndsInSightAtALargerFont) {
     auto* detail = form->findChild<QPushButton*>("ButtonShowTotalDetail");
     ASSERT_NE(detail, nullptr);
     EXPECT_TRUE(detail->parentWidget()->rect().contains(detail->geometry()));
-    if (fontSize == 10) {
+    if (fontSize == test::kStandardFontSize) {
       EXPECT_EQ(grid->ColWidths(0), 66);
       EXPECT_EQ(grid->ColWidths(last), 120);
     }

@@ -118,47 +118,78 @@ TEST_F(OptionMenuTest, AShopWithoutItsRowIsTheHeadOffice) {
   EXPECT_TRUE(Captions(*menu).contains("DMパスワード設定"));
 }
 
-TEST_F(OptionMenuTest, EachSettingsRowOpensTheSettingsDialogWithItsPages) {
+// What a click on each row of the settings group shows: the settings dialog on the page the
+// row is named after, or the note of a page that waits for a switch; the password and the
+// online support open their own dialog and screen.
+TEST_F(OptionMenuTest, EachSettingsRowOpensTheSettingsDialogOnItsOwnPage) {
   FApplicationSetting->WriteBool("ICReader", "Enabled", true);
   TOptionMenuForm* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
   // The menu's title icon survives the screen's set-up.
   EXPECT_EQ(menu->ImageName(), "gear-a");
-  const struct {
-    const char* Command;
-    TSettingSections Sections;
-  } cases[] = {
-      {"GENERALINPUT", {ssGeneral}},
-      {"DEVICE", {ssDevice}},
-      {"SLIPEDITOR",
-       {ssSlipEditor, ssMenuSelector, ssCardReader, ssPointSystem, ssReceipt, ssDiscount}},
-      {"POINTSYSTEM", {ssPointSystem}},
-      {"RECEIPT", {ssReceipt}},
-      {"PRINTLABEL", {ssLabelPrint}},
-      {"SUMMARYMAIL", {ssSummaryMail}},
-      {"TARGETINPUT", {ssTargetInput}},
-      {"SCORE", {ssScore}},
-      {"TIMECARD", {ssTimeCard, ssAttendanceDisplay}},
-      {"CUSTOMERSEARCH", {ssSearchCustomer}},
-      {"EXPORT", {ssExport}},
-      {"ICREADER", {ssICReader}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Command);
-    TSettingSections shown;
-    FModals.Expect([&](QDialog& ADialog) {
-      shown = dynamic_cast<TSettingDialog&>(ADialog).Sections();
-      // The settings dialog's title bar carries its gear.
-      EXPECT_FALSE(ADialog.windowIcon().pixmap(24).toImage() ==
-                   QApplication::windowIcon().pixmap(24).toImage());
-      return int(mrCancel);
-    });
-    TMenuButton* button = menu->CommandButton(QString::fromLatin1(c.Command));
-    ASSERT_NE(button, nullptr);
+  TMenuButtonCategory* settings = menu->MenuPanel()->Categories().value(0);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->text().trimmed(), "環境設定");
+  QStringList others, notes;
+  QList<QStringList> shownTabs;
+  QStringList slipTabs;
+  bool settingsDialog = false;
+  bool noted = false;
+  QStringList tabs;  // the tabs shown, the one opened on first
+  int scripted = 0;
+  for (TMenuButton* button : settings->Buttons()) {
+    const QString row = button->text();
+    SCOPED_TRACE(row.toStdString());
+    settingsDialog = false;
+    noted = false;
+    tabs.clear();
+    // A row that opens a screen leaves its script for the next row's dialog.
+    if (scripted == FModals.Runs()) {
+      ++scripted;
+      FModals.Expect([&](QDialog& ADialog) {
+        auto* dialog = dynamic_cast<TSettingDialog*>(&ADialog);
+        settingsDialog = dialog != nullptr;
+        if (!dialog) return int(mrCancel);
+        // The settings dialog's title bar carries its gear.
+        EXPECT_FALSE(ADialog.windowIcon().pixmap(24).toImage() ==
+                     QApplication::windowIcon().pixmap(24).toImage());
+        const QTabWidget* pages = dialog->PageMain();
+        for (int i = 0; i < pages->count(); ++i) {
+          if (!pages->isTabVisible(i)) continue;
+          if (i == pages->currentIndex())
+            tabs.prepend(pages->tabText(i));
+          else
+            tabs << pages->tabText(i);
+        }
+        noted = dialog->LabelHidden()->isVisible();
+        return int(mrCancel);
+      });
+    }
     button->click();
-    EXPECT_EQ(shown, c.Sections);
+    if (!settingsDialog) {
+      others << row;
+      continue;
+    }
+    if (tabs.isEmpty()) {
+      EXPECT_TRUE(noted);
+      notes << row;
+      continue;
+    }
+    // Opened on the row's own page ("IC読み取り設定": "ICカード").
+    EXPECT_EQ(tabs.first().left(2), row.left(2)) << tabs.join(",").toStdString();
+    shownTabs << tabs;
+    if (row == "伝票入力設定") slipTabs = tabs;
   }
-  EXPECT_EQ(FModals.Runs(), 13);
+  // Every row but the password and the online support opens the settings dialog, each on
+  // pages of its own; the receipt's page waits for its switch. The slip input's row brings
+  // the pages a slip is entered with.
+  EXPECT_EQ(others, QStringList({"DMパスワード設定", "オンラインサポート"}));
+  EXPECT_EQ(notes, QStringList({"レシート設定"}));
+  EXPECT_EQ(shownTabs.size(), 12);
+  for (qsizetype i = 0; i < shownTabs.size(); ++i)
+    for (qsizetype j = i + 1; j < shownTabs.size(); ++j)
+      EXPECT_NE(shownTabs[i], shownTabs[j]) << shownTabs[i].join(",").toStdString();
+  EXPECT_GE(slipTabs.size(), 4) << slipTabs.join(",").toStdString();
 }
 
 TEST_F(OptionMenuTest, ScreenRowsWaitForTheirClassAndUnknownCommandsSaySo) {

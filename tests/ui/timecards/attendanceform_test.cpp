@@ -56,7 +56,7 @@ class AttendanceFormTest : public test::TTimeCardScreenTest {
 // its main captions beside the pane.
 TEST_F(AttendanceFormTest, ToolBarStaysInSightWhenTheWidgetPaneComesBack) {
   const QString staff = AddStaff(1, "12_3", "2024-05-09");
-  for (const int fontSize : {10, 14}) {
+  for (const int fontSize : test::kCheckedFontSizes) {
     SCOPED_TRACE(fontSize);
     const test::TFontSizeScope look(fontSize);
     TMainForm& window = MainForm();

@@ -106,6 +106,25 @@ class TActionTableForm : public TBaseChildForm {
   }
 };
 
+// A list screen: its add, edit and delete rows, then one of its own.
+class TEditListForm : public TBaseChildForm {
+ public:
+  QAction* Add = nullptr;
+  QAction* Edit = nullptr;
+  QAction* Del = nullptr;
+  QAction* Order = nullptr;
+  QStringList Ran;
+
+ protected:
+  void AddActions() override {
+    AddActionTable(EditActionRows({&Add, [this] { Ran << "Add"; }, QStringLiteral("作ります")},
+                                  {&Edit, [this] { Ran << "Edit"; }},
+                                  {&Del, [this] { Ran << "Del"; }}, QStringLiteral("新規作成")),
+                   {{&Order, QStringLiteral("ActionOrder"), QStringLiteral("並び替え"),
+                     [this] { Ran << "Order"; }}});
+  }
+};
+
 QAction* AddAction(QWidget& AForm, const QString& AName, bool AVisible = true) {
   auto* action = new QAction(AName, &AForm);
   action->setObjectName(AName);
@@ -173,6 +192,30 @@ TEST_F(BaseChildFormTest, AnActionTableLandsEachRowInItsMemberInOrder) {
   form.Mail->trigger();
   form.Plain->trigger();
   EXPECT_EQ(form.Ran, QStringList({"Mail", "Plain"}));
+}
+
+TEST_F(BaseChildFormTest, AListScreensEditRowsComeFirstWithTheirNamesCaptionsAndIcons) {
+  TEditListForm form;
+  form.Initialize();
+  ASSERT_TRUE(form.Add && form.Edit && form.Del && form.Order);
+  EXPECT_EQ(form.actions(), QList<QAction*>({form.Add, form.Edit, form.Del, form.Order}));
+  const struct {
+    QAction* Action;
+    const char* Name;
+    const char* Caption;
+    const char* ToolTip;
+  } rows[] = {{form.Add, "ActionAdd", "新規作成", "作ります"},
+              {form.Edit, "ActionEdit", "編集", "編集"},
+              {form.Del, "ActionDel", "削除", "削除"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    EXPECT_EQ(row.Action->objectName(), row.Name);
+    EXPECT_EQ(row.Action->text(), QString::fromUtf8(row.Caption));
+    EXPECT_EQ(row.Action->toolTip(), QString::fromUtf8(row.ToolTip));
+    EXPECT_FALSE(row.Action->icon().isNull());
+  }
+  for (QAction* action : form.actions()) action->trigger();
+  EXPECT_EQ(form.Ran, QStringList({"Add", "Edit", "Del", "Order"}));
 }
 
 TEST_F(BaseChildFormTest, CreationAndShowingCallTheSlotsInOrder) {

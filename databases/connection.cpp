@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -50,6 +51,11 @@ const char* const ScopeLockedSessionBound =
 // link's watch checks a long wait on a second link (linkwatch.h).
 const unsigned WriteTimeoutSeconds = 60;
 const unsigned ConnectTimeoutSeconds = 10;
+// The attempts of one opening end within this: an attempt that could not end within it is
+// not begun. A server that accepts and never greets takes the whole connect timeout at every
+// attempt, and one opening took forty seconds, twice that at a start (the databases' check,
+// then the company's).
+const int ConnectPatienceSeconds = 25;
 const QString StartTransaction = QStringLiteral("START TRANSACTION");
 // Prepared statements kept per link, and the value markers they hold in all; past either the
 // least recently used are closed. The server keeps a statement parsed while it lives, about
@@ -447,7 +453,12 @@ void TConnection::Open(int AAttempts) {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
   FConnectError = ConnectionParamsProblem(FParams);
   if (!FConnectError.isEmpty()) return;
+  const auto began = std::chrono::steady_clock::now();
   for (int attempt = 0; attempt < AAttempts; ++attempt) {
+    const auto waited = std::chrono::steady_clock::now() - began;
+    if (attempt > 0 && waited + std::chrono::seconds(ConnectTimeoutSeconds) >
+                           std::chrono::seconds(ConnectPatienceSeconds))
+      break;
     try {
       OpenOnce();
       FConnectError.clear();

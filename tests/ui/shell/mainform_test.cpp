@@ -514,32 +514,6 @@ class TSupportClientPlatform : public test::TWorkstationPlatform {
   }
   mutable std::vector<qint64> Ended;
 };
-return true;
-}
-bool TerminateProcess(qint64 APID) const override {
-  Ended.push_back(APID);
-  return true;
-}
-bool Is64BitSystem() const override {
-  return true;
-}
-quint64 TotalMemory() const override {
-  return 0;
-}
-quint64 FreeMemory() const override {
-  return 0;
-}
-bool VolumeInformation(const QString&, TVolumeData&) const override {
-  return false;
-}
-QString WindowsFolder() const override {
-  return QString();
-}
-bool ChromeInstalled(TChromeInstalledValues&) const override {
-  return false;
-}
-mutable std::vector<qint64> Ended;
-};
 
 // The quick-support module: the address while it is missing; once there, the running full
 // client is ended first unless QuickSupportOnly is off. The start-failure screen's button

@@ -35,20 +35,10 @@ void KeepInsideScreen(QWidget& AWindow) {
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  const QSize extent = FrameExtent(AWindow);
-  // Where the client area lies within the frame. Before the window manager framed the
-  // window, a usual border and title bar: the client's place is all a window shown already
-  // has, and the frame is put around it, so a client at the area's top had its title bar
-  // above the screen.
-  const bool framed = AWindow.frameGeometry().size() != AWindow.size() ||
-                      (AWindow.windowFlags() & Qt::FramelessWindowHint);
-  const QPoint offset = framed ? AWindow.geometry().topLeft() - AWindow.frameGeometry().topLeft()
-                               : QPoint(extent.width() / 2, extent.height() - extent.width() / 2);
-  const QRect frame(AWindow.geometry().topLeft() - offset, AWindow.size() + extent);
+  const QRect frame(AWindow.frameGeometry().topLeft(), AWindow.size() + FrameExtent(AWindow));
   const int left = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
   const int top = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-  if (left != frame.left() || top != frame.top())
-    AWindow.setGeometry(QRect(QPoint(left, top) + offset, AWindow.size()));
+  if (left != frame.left() || top != frame.top()) AWindow.move(left, top);
 }
 
 }  // namespace pelok

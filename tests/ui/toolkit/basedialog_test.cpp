@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,7 +15,6 @@
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/objecttags.h"
-#include "ui/toolkit/popupplacement.h"
 
 namespace pelok {
 namespace {
@@ -198,30 +195,6 @@ TEST_F(BaseDialogTest, EnabledCancelStartsFalseWhileTheButtonIsShownAndHidesIt) 
   EXPECT_EQ(dialog.ButtonCancel()->text(), "キャンセル");
   EXPECT_EQ(dialog.PanelBottom()->height(), 46);
   dialog.hide();
-}
-
-// A dialog as tall as the screen's room, its window made before it was placed at the top
-// (Qt then places its client there, and a window manager frames it around the client): the
-// room of a title bar stays above it, whether the dialog is placed at the top or above it.
-TEST_F(BaseDialogTest, ADialogPlacedAtTheTopBeforeItsFrameKeepsItsTitleBarOnTheScreen) {
-  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  for (const int top : {area.top(), area.top() - 30}) {
-    SCOPED_TRACE(top);
-    TNameDialog dialog;
-    QString name = "山田";
-    dialog.Target = &name;
-    dialog.Initialize();
-    dialog.setFixedSize(400, area.height() - FrameExtent(dialog).height());
-    dialog.winId();
-    dialog.move(area.left() + 100, top);
-    dialog.show();
-    QApplication::processEvents();
-    const QSize extent = FrameExtent(dialog);
-    // The client lies below the top by the title bar a frame adds, and ends within the room.
-    EXPECT_GE(dialog.geometry().top() - area.top(), extent.height() - extent.width() / 2);
-    EXPECT_LE(dialog.geometry().bottom() + extent.width() / 2, area.bottom());
-    dialog.hide();
-  }
 }
 
 }  // namespace

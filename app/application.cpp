@@ -272,11 +272,8 @@ void TPelokApplication::Connect() {
     try {
       CreateDatabases(params, params.Database);
     } catch (const EDatabaseError& AError) {
-      if (IsUnreachableError(AError)) {
-        unreachable = AError.Message();
-        return;
-      }
       LogCreationFailure(where, AError);
+      if (IsUnreachableError(AError)) unreachable = AError.Message();
     } catch (const std::exception& AError) {
       LogCreationFailure(where, AError);
     }

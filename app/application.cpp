@@ -12,6 +12,7 @@
 #include "databases/applicationlog.h"
 #include "databases/connectionparams.h"
 #include "databases/databasecreation.h"
+#include "databases/databaseerrors.h"
 #include "databases/pelokdatabase.h"
 #include "databases/settings/applicationsettings.h"
 #include "databases/settings/applicationstartsettings.h"
@@ -264,20 +265,29 @@ void TPelokApplication::Connect() {
   QString refused = ConnectionParamsProblem(params);
   if (refused.isEmpty()) refused = CompanyDatabaseProblem(params.Database);
   if (!refused.isEmpty()) return fail(refused);
+  const auto connecting = [this](const std::function<void()>& AWork) {
+    if (FOptions.RunConnecting)
+      FOptions.RunConnecting(AWork);
+    else
+      AWork();
+  };
   // A fresh installation has no database yet; a failure here leaves the connection to
-  // report it.
-  try {
-    CreateDatabases(params, params.Database);
-  } catch (const std::exception& AError) {
+  // report it, unless no server answered: the same server is not tried a second time.
+  QString unreachable;
+  connecting([&] {
     try {
-      FLocalLog->AddError(QStringLiteral("データベースの作成に失敗しました:") + where +
-                              QLatin1Char(' ') + QString::fromUtf8(AError.what()),
-                          0);
-    } catch (const std::exception&) {
-      // A log that cannot be written stops no start-up.
+      CreateDatabases(params, params.Database);
+    } catch (const EDatabaseError& AError) {
+      LogCreationFailure(where, AError);
+      if (IsUnreachableError(AError)) unreachable = AError.Message();
+    } catch (const std::exception& AError) {
+      LogCreationFailure(where, AError);
     }
-  }
-  FDatabase = std::make_unique<TPelokDatabase>(FAccount.get(), FOptions.SharedConnection);
+  });
+  if (!unreachable.isEmpty()) return fail(unreachable);
+  connecting([&] {
+    FDatabase = std::make_unique<TPelokDatabase>(FAccount.get(), FOptions.SharedConnection);
+  });
   if (!FDatabase->Connected()) return fail(FDatabase->ConnectError());
   FEnabled = true;
   FDatabase->Initialize();
@@ -432,6 +442,16 @@ qint64 TPelokApplication::Tick() const {
 
 void TPelokApplication::CheckSyncRestore() {
   if (FSyncGuard) FSyncGuard->Start();
+}
+
+void TPelokApplication::LogCreationFailure(const QString& AWhere, const std::exception& AError) {
+  try {
+    FLocalLog->AddError(QStringLiteral("データベースの作成に失敗しました:") + AWhere +
+                            QLatin1Char(' ') + ErrorText(AError),
+                        0);
+  } catch (const std::exception&) {
+    // A log that cannot be written stops no start-up.
+  }
 }
 
 void TPelokApplication::LocalNotice(const QString& AMsg) {

@@ -84,6 +84,9 @@ struct TApplicationOptions {
   // Runs once the settings, the logs and the title are read, before the database is reached
   // (which may take a minute when the server does not answer): the start shows its splash.
   std::function<void(TPelokApplication&)> BeforeConnect;
+  // Runs the connection's attempts and returns once they ended (raising what they raised);
+  // empty: they run here. The desktop runs them on a worker and keeps its splash painted.
+  std::function<void(const std::function<void()>&)> RunConnecting;
 };
 
 class TPelokApplication {
@@ -185,6 +188,8 @@ class TPelokApplication {
   void GatherOnlinePairs(TStringList& APairs);
   void ApplyOnlineReply(int AStatus, const QString& AText);
   void LocalNotice(const QString& AMsg);
+  // The first start's making of the databases failed; the connection reports the rest.
+  void LogCreationFailure(const QString& AWhere, const std::exception& AError);
   // A setting the program could not use and replaced by its default, and the like.
   void LocalWarning(const QString& AMsg);
   // A worker's error line, written on the main thread (dropped while closing).

@@ -28,6 +28,7 @@ TConnectFailureKind ConnectFailureKind(const QString& AReason) {
     return AReason.contains(QLatin1String(AText), Qt::CaseInsensitive);
   };
   if (has("Can't connect to")) return cfNoAnswer;
+  if (has("initial communication packet")) return cfSilent;
   if (has("Unknown server host") || has("Unknown MySQL server host")) return cfUnknownHost;
   if (has("Access denied for user") && has("to database")) return cfNoDatabase;
   if (has("Access denied for user")) return cfAccessDenied;
@@ -155,6 +156,17 @@ TStartFailure DescribeStartFailure(const TStartFailureFacts& AFacts) {
                     "サーバーのコンピューターのファイアウォールがそのポートを"
                     "通しているか");
       result.InternetAdvice = !IsLocalNetworkServer(p.Server, AFacts.OwnSubnets);
+      break;
+    case cfSilent:
+      reason = QStringLiteral(
+          "そのアドレスとポートで接続は受け付けられましたが、データベースサーバーとしての"
+          "応答がありませんでした。");
+      checks << section + QStringLiteral(
+                              " の Port がデータベースサーバー（MariaDB）のポート番号か"
+                              "（別のプログラムのポートになっていないか）")
+             << QStringLiteral(
+                    "データベースサーバーのコンピューター（1台目の端末）が応答しない状態に"
+                    "なっていないか（再起動すると直ることがあります）");
       break;
     case cfUnknownHost:
       reason = QStringLiteral("サーバー名「%1」が見つかりません。").arg(p.Server);

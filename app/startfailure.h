@@ -43,6 +43,7 @@ TStartFailure DescribeStartFailure(const TStartFailureFacts& AFacts);
 enum TConnectFailureKind : int {
   cfOther,
   cfNoAnswer,        // nothing answered at the address and port
+  cfSilent,          // something accepted the connection there and never greeted
   cfUnknownHost,     // the name did not resolve
   cfAccessDenied,    // wrong user or password
   cfHostNotAllowed,  // the user may not connect from this address

@@ -7,6 +7,7 @@
 #include <mysqld_error.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -35,6 +36,11 @@ const char* const SessionSettings =
 // gone. An answer has no such bound (a long statement sends nothing until it ends): the
 // link's watch checks a long wait on a second link (linkwatch.h).
 const unsigned WriteTimeoutSeconds = 60;
+// The attempts of one opening end within this: an attempt that could not end within it is
+// not begun. A server that accepts and never greets takes the whole connect timeout at every
+// attempt, and one opening took forty seconds, twice that at a start (the databases' check,
+// then the company's).
+const int ConnectPatienceSeconds = 25;
 
 // The authentication plug-ins the client may use: both prove the password without sending it.
 const char* const AllowedAuthPlugins = "mysql_native_password,client_ed25519";
@@ -205,7 +211,12 @@ void TConnection::Open(int AAttempts) {
   std::lock_guard<std::recursive_mutex> guard(FMutex);
   FConnectError = ConnectionParamsProblem(FParams);
   if (!FConnectError.isEmpty()) return;
+  const auto began = std::chrono::steady_clock::now();
   for (int attempt = 0; attempt < AAttempts; ++attempt) {
+    const auto waited = std::chrono::steady_clock::now() - began;
+    if (attempt > 0 && waited + std::chrono::seconds(ConnectTimeoutSeconds) >
+                           std::chrono::seconds(ConnectPatienceSeconds))
+      break;
     try {
       OpenOnce();
       FConnectError.clear();

@@ -86,6 +86,8 @@ class TConnection {
   void ForgetPrepared();
   bool Connected() const { return FHandle != nullptr; }
   const QString& ConnectError() const { return FConnectError; }
+  // The last opening found no server that answered (not one that refused the sign-in).
+  bool Unreachable() const { return FUnreachable; }
 
   // The default database, also after a reconnection.
   void UseDatabase(const QString& AName);

@@ -1,5 +1,7 @@
 #include "databases/databasecreation.h"
 
+#include <errmsg.h>
+
 #include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
@@ -295,9 +297,13 @@ void CreateDatabases(const TConnectionParams& AParams, const QString& ACompanyDa
   params.Database.clear();
   TConnection connection(params);
   connection.Open(ConnectAttempts);
-  if (!connection.Connected())
-    throw ClientError(QStringLiteral("データベースサーバーに接続できません: ") +
-                      connection.ConnectError());
+  if (!connection.Connected()) {
+    const QString message =
+        QStringLiteral("データベースサーバーに接続できません: ") + connection.ConnectError();
+    // Nothing answered: the caller need not try the same server again.
+    if (connection.Unreachable()) throw EDatabaseError(dekClient, CR_CONN_HOST_ERROR, message);
+    throw ClientError(message);
+  }
   if (AHook) connection.SetStatementHook(std::move(AHook));
 
   const QString systemDatabase = SystemDatabaseName();

@@ -14,6 +14,7 @@ const TSettingKey<TSupportSettings> SupportKeys[] = {
     {"AnyDeskDonloadUrl", &TSupportSettings::AnyDeskUrl},
     {"AnyDeskPath", &TSupportSettings::AnyDeskPath},
     {"ChromeRemoteDesktop", &TSupportSettings::ChromePage},
+    {"QuickSupportOnly", &TSupportSettings::QuickSupportOnly},
 };
 const TSettingKey<TSupportSettings> SupportTypeKey[] = {
     {"Type", &TSupportSettings::Type},

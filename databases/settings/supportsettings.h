@@ -19,6 +19,9 @@ struct TSupportSettings {
   QString AnyDeskUrl;
   QString AnyDeskPath;
   QString ChromePage;
+  // The support module is the quick-support one: a full client running beside it is ended
+  // before it starts.
+  bool QuickSupportOnly = true;
 };
 TSupportSettings ReadSupportSettings(const TCustomIniFile& AIni, const TSupportSettings& ADefaults);
 void WriteSupportType(TCustomIniFile& AIni, const QString& AValue);

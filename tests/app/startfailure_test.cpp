@@ -38,6 +38,12 @@ TEST(StartFailure, TheReasonAndChecksFollowTheFailureAndTheInternetOnlyForAnOuts
        "サーバーが応答しません", "Server と Port", true},
       {"203.0.113.7", "Can't connect to server on '203.0.113.7' (111)", "サーバーが応答しません",
        "Server と Port", true},
+      // Something at the address accepted and never greeted: not a network to check.
+      {"db.example.com",
+       "データベースサーバーに接続できません: Lost connection to server at 'handshake: reading "
+       "initial communication packet', system error: 110",
+       "データベースサーバーとしての応答がありませんでした",
+       "Port がデータベースサーバー（MariaDB）", false},
       {"salon-pc", "Unknown server host 'salon-pc' (-2)", "サーバー名「salon-pc」が見つかりません",
        "Server", false},
       {"db.example.com", "Unknown server host 'db.example.com' (-3)", "が見つかりません", "Server",

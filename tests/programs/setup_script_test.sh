@@ -39,7 +39,7 @@ test_set=$(installed --tests)
 for p in qt6-base-dev libmariadb-dev mariadb-server-core fonts-ipafont-gothic libpcsclite-dev openssl; do
   grep -qx "$p" <<<"$run_set" || fail "the run's set lacks $p"
 done
-for p in vsmartcard-vpcd pcscd dovecot-core python3-aiosmtpd clang xvfb xdotool libgtest-dev galera-4; do
+for p in vsmartcard-vpcd pcscd dovecot-core python3-aiosmtpd clang xvfb xdotool openbox libgtest-dev galera-4; do
   if grep -qx "$p" <<<"$run_set"; then fail "the run installs $p, which only the tests need"; fi
   grep -qx "$p" <<<"$test_set" || fail "--tests lacks $p"
 done

@@ -740,15 +740,22 @@ void TTimeTable::PaintCell(QPainter& APainter, int ACol, int ARow, const QRect& 
   if (ARow == 0) {
     const THMTime time = GetCellTime(ACol);
     const QColor color = time.Hour % 2 == 1 ? fixedColor : oddColor;
-    if (time.Minutes != 0) {
-      // The cells of one hour run together.
-      APainter.fillRect(ARect.adjusted(-2, 0, 0, 0), color);
-    } else {
-      APainter.fillRect(ARect, color);
-      APainter.drawText(
-          QRect(ARect.left(), ARect.top() + 4, ARect.width() + 1 + FTimeWidth, ARect.height() - 4),
-          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-          QString::number(time.Hour) + QStringLiteral("時"));
+    // The cells of one hour run together.
+    const QRect fill = time.Minutes != 0 ? ARect.adjusted(-2, 0, 0, 0) : ARect;
+    APainter.fillRect(fill, color);
+    // The hour's caption runs over the hour's cells (at a large font "11時" is wider than
+    // one): each cell draws its part of it, so that the cells painted after the hour's
+    // first one do not cut it off.
+    const int index = time.Minutes / std::max(1, FInterval);
+    if (ACol - index >= 1 && GetCellTime(ACol - index).Minutes == 0) {
+      const int cells = (60 + FInterval - 1) / std::max(1, FInterval);
+      APainter.save();
+      APainter.setClipRect(fill);
+      APainter.drawText(QRect(ARect.left() - index * (FTimeWidth + 1), ARect.top() + 4,
+                              cells * (FTimeWidth + 1) - 1, ARect.height() - 4),
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                        QString::number(GetCellTime(ACol - index).Hour) + QStringLiteral("時"));
+      APainter.restore();
     }
     if (FShowMinutes)
       APainter.drawText(ARect.adjusted(0, ARect.height() / 2, 0, -4),

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/sysinfo.h"
 #include "databases/inifiles.h"
 #include "databases/pelokdatabase.h"
 #include "databases/settings/cardreadersettings.h"
@@ -55,6 +56,8 @@ const QString TimeCardListScreen = QStringLiteral("TTimeCardListForm");
 const QString CallLogScreen = QStringLiteral("TCallLogViewerForm");
 const QString MailListScreen = QStringLiteral("TMailListForm");
 const QString ChromeSupportPage = QStringLiteral("https://remotedesktop.google.com/support");
+// The full remote-support client's program, as the process list names it.
+const QString FullSupportClient = QStringLiteral("TeamViewer");
 
 // A section of the workstation's settings file; its defaults stand while there is none.
 template <class T>
@@ -820,10 +823,12 @@ void TMainForm::ReachDeskChrome() {
 }
 
 void TMainForm::ReachDeskTeamViewer() {
-  const QString module = SupportSettingsOf(Context().LocalSetting()).TeamViewerPath;
-  if (!module.isEmpty()) {
-    const QString path = ExpandSettingPath(module, FProgramFolder);
+  const TSupportSettings support = SupportSettingsOf(Context().LocalSetting());
+  if (!support.TeamViewerPath.isEmpty()) {
+    const QString path = ExpandSettingPath(support.TeamViewerPath, FProgramFolder);
     if (QFileInfo(path).isFile()) {
+      // The quick-support module does not start while the full client runs.
+      if (support.QuickSupportOnly) KillProcessByName(FullSupportClient);
       ProcessLauncher().StartProgram(path, {});
       return;
     }

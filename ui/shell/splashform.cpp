@@ -1,5 +1,7 @@
 #include "ui/shell/splashform.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -7,6 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include "ui/toolkit/fonts.h"
 
@@ -84,9 +87,67 @@ TSplashForm::TSplashForm(QWidget* AParent, const QImage& APicture)
     move(area.x() + (area.width() - SplashWidth) / 2,
          area.y() + (area.height() - SplashHeight) / 2);
   }
+  // Every dialog shown while the splash lives is one of the start (a box of the restore
+  // check, the shop selection): it must not lie under a window kept above the others.
+  qApp->installEventFilter(this);
 }
 
-TSplashForm::~TSplashForm() = default;
+TSplashForm::~TSplashForm() {
+  qApp->removeEventFilter(this);
+}
+
+bool TSplashForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  const QEvent::Type type = AEvent->type();
+  if (type != QEvent::Show && type != QEvent::Hide) return false;
+  auto* widget = qobject_cast<QWidget*>(AWatched);
+  if (!widget || widget == this || !widget->isWindow()) return false;
+  if (type == QEvent::Show) {
+    const bool dialog = widget->windowType() == Qt::Dialog || widget->isModal();
+    if (!dialog || FDialogs.contains(widget)) return false;
+    FDialogs << widget;
+    if (isVisible()) {
+      FSteppedAside = true;
+      hide();
+    }
+    return false;
+  }
+  FDialogs.removeAll(widget);
+  FDialogs.removeAll(nullptr);
+  if (FDialogs.isEmpty() && FSteppedAside) {
+    FSteppedAside = false;
+    // Back once the last dialog of the start went, painted as soon as it is shown.
+    ShowExposed();
+  }
+  return false;
+}
+
+void TSplashForm::ShowExposed(int AMsecs) {
+  show();
+  QElapsedTimer waited;
+  waited.start();
+  // The window manager maps the window (and asks for its paint) only after the request: a
+  // painting before that is lost and the splash stayed black while the start ran on.
+  while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < AMsecs)
+    QCoreApplication::processEvents(
+        QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  repaint();
+}
+
+void TSplashForm::RunPainted(const std::function<void()>& AWork) {
+  QEventLoop loop;
+  std::future<void> work = std::async(std::launch::async, [&AWork, &loop] {
+    struct TQuit {
+      QEventLoop& Loop;
+      ~TQuit() { QMetaObject::invokeMethod(&Loop, &QEventLoop::quit, Qt::QueuedConnection); }
+    } quit{loop};
+    AWork();
+  });
+  // A quick link ends before the loop runs: its queued quit ends the loop at once.
+  if (work.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  work.get();
+}
 
 void TSplashForm::SetApplicationTitle(const QString& ATitle, const QString& AVersion) {
   FLabelApplicationTitle->setText(ATitle + QStringLiteral(" Ver ") + AVersion);

@@ -2,12 +2,17 @@
 // The splash screen of the start-up: the program's title and version over a picture and
 // one progress line. A line is painted at once (the start-up that writes it keeps the event
 // loop busy) unless the splash was painted less than RepaintMsecs before; the lines are
-// kept for tests and logs.
+// kept for tests and logs. The splash stays above other windows, except the dialogs of the
+// start: while one of them shows, the splash steps aside, so that no box of the start lies
+// under it.
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <future>
 
 class QLabel;
@@ -35,6 +40,13 @@ class TSplashForm : public QWidget {
   // at once when the last painting is RepaintMsecs old or older.
   void UpdateMessage(const QString& AText);
   static constexpr int RepaintMsecs = 100;
+  // Shows the splash and waits until the display shows it (a window manager maps it some
+  // time after the request), at most AMsecs, then paints it.
+  void ShowExposed(int AMsecs = ExposeWaitMsecs);
+  static constexpr int ExposeWaitMsecs = 3000;
+  // Runs AWork on a worker while the splash stays painted (its window is exposed and painted
+  // again as the display asks); the user's input waits. AWork's exception is raised here.
+  void RunPainted(const std::function<void()>& AWork);
 
   const QStringList& Messages() const { return FMessages; }
   QLabel* ImageSplash() const { return FImageSplash; }
@@ -43,8 +55,12 @@ class TSplashForm : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* AEvent) override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:
+  // The dialogs of the start shown now, and whether the splash stepped aside for them.
+  QList<QPointer<QWidget>> FDialogs;
+  bool FSteppedAside = false;
   QLabel* FImageSplash;
   QLabel* FLabelApplicationTitle;
   QLabel* FLabelMessage;

@@ -113,6 +113,22 @@ TStartFailureFacts StartFailureFactsOf(TPelokApplication& AApplication,
 
 }  // namespace
 
+QString StartRefusalNotice(const QString& ARefusal) {
+  // A refusal ends with what a refused save asks for ("…てからもう一度保存してください"):
+  // the start saved nothing, it goes on.
+  static const QString saveAgain = QStringLiteral("もう一度保存してください");
+  QString text = ARefusal;
+  if (text.endsWith(saveAgain)) {
+    text.chop(saveAgain.size());
+    text += QStringLiteral("保存してください。");
+  } else if (!text.isEmpty() && !text.endsWith(QStringLiteral("。"))) {
+    text += QStringLiteral("。");
+  }
+  return text + QStringLiteral(
+                    "PELOKはこのまま起動します。データの閲覧はできますが、保存は上記が解消される"
+                    "までできません。");
+}
+
 TPelokStartUp::TPelokStartUp(TMainForm* AMainForm, QString AProgramFile,
                              TApplicationOptions AOptions)
     : FMainForm(AMainForm),
@@ -163,6 +179,14 @@ void TPelokStartUp::CreateApplication() {
   // A server that does not answer keeps the connection waiting for up to a minute: the
   // splash says the program is starting before that, so nobody starts it a second time.
   options.BeforeConnect = [this](TPelokApplication& AApplication) { ShowSplash(AApplication); };
+  // Meanwhile the splash is painted as the display asks (a desktop that maps it late, a
+  // window moved over it).
+  options.RunConnecting = [this](const std::function<void()>& AWork) {
+    if (FSplash)
+      FSplash->RunPainted(AWork);
+    else
+      AWork();
+  };
   FApplication = std::make_unique<TPelokApplication>(FProgramFile, QString(), std::move(options));
   TPelokApplication& app = *FApplication;
   if (FOnApplicationCreated) FOnApplicationCreated(app);
@@ -252,10 +276,9 @@ void TPelokStartUp::ShowSplash(TPelokApplication& AApplication) {
   FSplash = new TSplashForm(nullptr, FSplashPicture.valid() ? FSplashPicture.get() : QImage());
   FSplash->SetApplicationTitle(AApplication.Title(), AApplication.Version());
   FSplash->SetSplashImage(AApplication.SplashFileName());
-  FSplash->show();
-  // The window is mapped and painted before the start goes on without an event loop.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  FSplash->repaint();
+  // Mapped (under a window manager, once it has placed it) and painted before the start goes
+  // on without an event loop.
+  FSplash->ShowExposed();
   UpdateSplash(QStringLiteral("設定ファイル:") + AApplication.SettingFileName());
   UpdateSplash(QStringLiteral("起動しています..."));
 }
@@ -305,10 +328,13 @@ void TPelokStartUp::InitApplication() {
   // first save. The splash says it while it happens, a box when it is done; a refusal
   // reaches the exception router as the refused save's error.
   app.SetSyncNoticeHandler([this](const QString& AMsg, int AKind) {
-    if (FSplash) UpdateSplash(AMsg);
+    // A refusal met by the start refused no save: it says what the start does.
+    const QString text =
+        AKind == TSyncRestoreGuard::nkRefused && FSplash ? StartRefusalNotice(AMsg) : AMsg;
+    if (FSplash) UpdateSplash(text);
     if (AKind == TSyncRestoreGuard::nkTakenBack ||
         (AKind == TSyncRestoreGuard::nkRefused && FSplash))
-      MessageBoxes().MessageDlg(AMsg, mtWarning, mbOK);
+      MessageBoxes().MessageDlg(text, mtWarning, mbOK);
   });
   app.CheckSyncRestore();
   const TConnectionParams& params = app.Database().Params();

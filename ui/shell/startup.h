@@ -29,6 +29,10 @@ class TDeviceInfo;
 class TMainForm;
 class TResourceModule;
 
+// The notice of a restore check's refusal met by the start: the reason, what to do, and that
+// the start goes on without saving.
+QString StartRefusalNotice(const QString& ARefusal);
+
 class TPelokStartUp : public QObject {
   Q_OBJECT
 

@@ -196,7 +196,10 @@ std::optional<QString> ChooseReceiptPrinter(QWidget* AParent, const QString& ASh
   QPrinter printer;
   const bool native = printer.outputFormat() == QPrinter::NativeFormat;
   const QString systemPrinter = printer.printerName();
-  // A PDF file name makes the printer a PDF one: the printer shown first is put back.
+  // A PDF file name makes the printer a PDF one: the printer shown first is put back. The
+  // dialog refuses a file whose folder does not exist: a workstation that never kept a PDF
+  // has none yet.
+  QDir().mkpath(TQtPrinters::PdfFolder());
   printer.setOutputFileName(TQtPrinters::PdfFolder() + QStringLiteral("領収証.pdf"));
   const QString shown = !AShown.isEmpty() ? AShown : native ? systemPrinter : QString();
   if (!shown.isEmpty() && shown != TQtPrinters::PdfPrinterName()) {

@@ -271,6 +271,29 @@ TEST_F(TimeTableTest, TheNowLineStandsAtTheClocksMinute) {
   EXPECT_TRUE(FTable.NowLineInfo().startsWith("ShowNow=False\r\nVisible=False\r\n"));
 }
 
+// At a large font an hour's caption ("11時") is wider than its first cell: the rest of it
+// shows in the next cell, whichever of them is painted last.
+TEST_F(TimeTableTest, AnHoursCaptionWiderThanItsCellShowsWhole) {
+  QFont font = FTable.font();
+  font.setPixelSize(28);
+  FTable.setFont(font);
+  FTable.SetInterval(15);
+  FTable.AddTrack("A", "Aさん");
+  FTable.ShowTime(THMTime(1100));
+  const int hour = FTable.GetTimeCell(THMTime(1100));
+  ASSERT_GT(hour, 0);
+  ASSERT_GT(QFontMetrics(font).horizontalAdvance("11時"), FTable.CellRect(hour, 0).width());
+  const QRect next = FTable.CellRect(hour + 1, 0);
+  ASSERT_FALSE(next.isEmpty());
+  const QImage picture = FTable.viewport()->grab().toImage();
+  const QColor background = picture.pixelColor(next.right() - 1, next.top() + 2);
+  int inked = 0;
+  for (int x = next.left(); x < next.right(); ++x)
+    for (int y = next.top() + 4; y < next.top() + 4 + QFontMetrics(font).height(); ++y)
+      if (picture.pixelColor(x, y) != background) ++inked;
+  EXPECT_GT(inked, 10) << "the caption ends at its first cell";
+}
+
 TEST_F(TimeTableTest, Picture) {
   FTable.resize(900, 400);
   TTimeTrack* a = FTable.AddTrack("A", "山田 花子");

@@ -22,12 +22,14 @@
 #include <array>
 #include <vector>
 
+#include "app/sysinfo.h"
 #include "databases/settings/localsettings.h"
 #include "lib/errors.h"
 #include "lib/fileutils.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/uidoubles.h"
 #include "tests/support/widgetinsight.h"
+#include "tests/support/workstationplatform.h"
 #include "ui/shell/naviform.h"
 #include "ui/shell/notificationpanel.h"
 #include "ui/toolkit/dialogholder.h"
@@ -498,21 +500,46 @@ TEST_F(MainFormTest, OnlineSupportStartsTheToolBesideTheProgramElseOpensTheAddre
                                          "open https://remotedesktop.google.com/support"}));
 }
 
-TEST_F(MainFormTest, SupportModuleStartsWhenConfiguredAndNothingIsEnded) {
+// The processes of the workstation: the full support client runs; what was ended is kept.
+class TSupportClientPlatform : public test::TWorkstationPlatform {
+ public:
+  bool Processes(std::vector<TProcessData>& AList) const override {
+    AList = {{1, QStringLiteral("/sbin/init")},
+             {4711, QStringLiteral("/opt/teamviewer/TeamViewer")}};
+    return true;
+  }
+  bool TerminateProcess(qint64 APID) const override {
+    Ended.push_back(APID);
+    return true;
+  }
+  mutable std::vector<qint64> Ended;
+};
+
+// The quick-support module: the address while it is missing; once there, the running full
+// client is ended first unless QuickSupportOnly is off. The start-failure screen's button
+// runs the same command.
+TEST_F(MainFormTest, SupportModuleEndsTheFullClientFirstWhenQuickSupportOnly) {
   test::TRecordingLauncher launcher;
+  TSupportClientPlatform platform;
+  TSystemPlatformOverride use(&platform);
   FSettings->WriteString("Application", "SupportUrl", "https://support.example.jp/");
   // No default module on this platform: the address opens.
   FForm->ReachDeskTeamViewer();
   FSettings->WriteString("Support", "Module", ".\\tools\\quicksupport");
   FForm->ReachDeskTeamViewer();  // configured but missing
+  EXPECT_TRUE(platform.Ended.empty());
   ASSERT_TRUE(QDir(FFolder.path()).mkpath("tools"));
   QFile module(FFolder.filePath("tools/quicksupport"));
   ASSERT_TRUE(module.open(QIODevice::WriteOnly));
   module.close();
   FForm->ReachDeskTeamViewer();
-  EXPECT_EQ(launcher.Calls,
-            QStringList({"open https://support.example.jp/", "open https://support.example.jp/",
-                         "start " + FFolder.filePath("tools/quicksupport") + " "}));
+  EXPECT_EQ(platform.Ended, std::vector<qint64>{4711});
+  FSettings->WriteBool("Support", "QuickSupportOnly", false);
+  FForm->ReachDeskTeamViewer();
+  EXPECT_EQ(platform.Ended, std::vector<qint64>{4711});
+  const QString start = "start " + FFolder.filePath("tools/quicksupport") + " ";
+  EXPECT_EQ(launcher.Calls, QStringList({"open https://support.example.jp/",
+                                         "open https://support.example.jp/", start, start}));
 }
 
 // The window as a person sees it: a screen, the navigation and a notice. Under Xvfb with

@@ -174,20 +174,26 @@ TEST_F(MainFormDevicesTest, ReceiptButtonShowsWhetherItsPrinterIsInstalled) {
 }
 
 // The status bar's receipt printer choice is the settings page's: its file output offers the
-// folder receipts are kept in, and a file chosen there is the PDF entry.
+// folder receipts are kept in, made by then (the print dialog refuses a file in a folder that
+// does not exist), and a file chosen there is the PDF entry.
 TEST_F(MainFormDevicesTest, TheReceiptPrinterChoiceOffersTheReceiptsFolder) {
   FLocalSetting->WriteBool("Receipt", "Enabled", true);
   FLocalSetting->WriteString("Receipt", "PrinterName", "RECEIPT-01");
   TMainForm& form = ShownWindow();
+  // A workstation that has never kept a PDF.
+  ASSERT_TRUE(QDir(TQtPrinters::PdfFolder()).removeRecursively());
   QString offered;
-  FModals.Expect([&offered](QDialog& ADialog) {
+  bool folderMade = false;
+  FModals.Expect([&offered, &folderMade](QDialog& ADialog) {
     if (auto* file = ADialog.findChild<QLineEdit*>(QStringLiteral("filename")))
       offered = file->text();
+    folderMade = QFileInfo(TQtPrinters::PdfFolder()).isDir();
     return int(mrCancel);
   });
   form.PopReceiptPrinter()->trigger();
   EXPECT_EQ(FModals.Runs(), 1);
   EXPECT_TRUE(offered.startsWith(TQtPrinters::PdfFolder())) << offered.toStdString();
+  EXPECT_TRUE(folderMade);
   EXPECT_EQ(FLocalSetting->ReadString("Receipt", "PrinterName", ""), "RECEIPT-01");
 }
 

@@ -4,16 +4,21 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimeZone>
 
 #include "databases/databasecreation.h"
 #include "databases/firstcompany.h"
+#include "databases/sync/syncmark.h"
 #include "lib/encoding.h"
 #include "lib/formats.h"
 #include "tests/support/databasefixture.h"
@@ -27,8 +32,8 @@ class TXvfb {
  public:
   // Xvfb picks a free display itself and writes its number once it listens: two tests that
   // start a server at the same moment can never share (and end) one display.
-  TXvfb() {
-    FProcess.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+  explicit TXvfb(const QString& ASize = QStringLiteral("1280x800")) {
+    FProcess.start("Xvfb", {"-displayfd", "1", "-screen", "0", ASize + "x24", "-nolisten", "tcp"});
     if (!FProcess.waitForStarted()) return;
     QByteArray number;
     while (!number.contains('\n') && FProcess.waitForReadyRead(10000))
@@ -46,6 +51,89 @@ class TXvfb {
   QProcess FProcess;
   QString FDisplay;
 };
+
+// What a command of the X tools prints on ADisplay (empty when it failed).
+QByteArray XTool(const QString& ADisplay, const QString& AProgram, const QStringList& AArguments) {
+  QProcess tool;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", ADisplay);
+  tool.setProcessEnvironment(env);
+  tool.start(AProgram, AArguments);
+  if (!tool.waitForFinished(30000) || tool.exitCode() != 0) return QByteArray();
+  return tool.readAllStandardOutput();
+}
+
+// A window manager on the display, as a desktop has one: it maps, frames and stacks the
+// windows itself, after the program asked.
+class TOpenbox {
+ public:
+  explicit TOpenbox(const QString& ADisplay) : FDisplay(ADisplay) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", ADisplay);
+    FProcess.setProcessEnvironment(env);
+    FProcess.start("openbox", {"--sm-disable"});
+    if (!FProcess.waitForStarted()) return;
+    // Running once the root window names it.
+    FRunning = QTest::qWaitFor(
+        [this] {
+          return XTool(FDisplay, "xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"})
+              .contains("window id");
+        },
+        30000);
+  }
+  ~TOpenbox() {
+    FProcess.terminate();
+    FProcess.waitForFinished();
+  }
+  bool Running() const { return FRunning; }
+
+ private:
+  QString FDisplay;
+  QProcess FProcess;
+  bool FRunning = false;
+};
+
+// A client window as the window manager keeps it.
+struct TXWindow {
+  QString Id;
+  QRect Geometry;
+  bool Viewable = false;
+  QString Type;  // _NET_WM_WINDOW_TYPE: "_NET_WM_WINDOW_TYPE_SPLASH, …"
+};
+
+// The managed windows from the bottom of the stack to its top.
+QList<TXWindow> StackedWindows(const QString& ADisplay) {
+  QList<TXWindow> windows;
+  const QString stack =
+      QString::fromLatin1(XTool(ADisplay, "xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}));
+  static const QRegularExpression id("0x[0-9a-fA-F]+");
+  for (QRegularExpressionMatchIterator it = id.globalMatch(stack.section('#', 1)); it.hasNext();) {
+    TXWindow window;
+    window.Id = it.next().captured(0);
+    const QString info = QString::fromLatin1(XTool(ADisplay, "xwininfo", {"-id", window.Id}));
+    const auto number = [&info](const char* ALabel) {
+      static const QRegularExpression digits("-?\\d+");
+      const int at = info.indexOf(QLatin1String(ALabel));
+      return at < 0 ? 0 : digits.match(info, at + int(strlen(ALabel))).captured(0).toInt();
+    };
+    window.Geometry = QRect(number("Absolute upper-left X:"), number("Absolute upper-left Y:"),
+                            number("Width:"), number("Height:"));
+    window.Viewable = info.contains("Map State: IsViewable");
+    window.Type =
+        QString::fromLatin1(XTool(ADisplay, "xprop", {"-id", window.Id, "_NET_WM_WINDOW_TYPE"}))
+            .section('=', 1)
+            .trimmed();
+    windows << window;
+  }
+  return windows;
+}
+
+// The display's picture now.
+QImage RootPicture(const QString& ADisplay) {
+  QImage picture;
+  picture.loadFromData(XTool(ADisplay, "import", {"-window", "root", "png:-"}), "PNG");
+  return picture;
+}
 
 class PelokStartTest : public test::TDatabaseTest {
  protected:
@@ -88,6 +176,14 @@ class PelokStartTest : public test::TDatabaseTest {
                                const QString& AAfter = QString(),
                                const QString& ADisplay = QString()) {
     QProcess probe;
+    Launch(probe, AIni, AModal, AAfter, ADisplay);
+    EXPECT_TRUE(probe.waitForFinished(120000));
+    return ReadReport(probe);
+  }
+  // The start under way in AProbe.
+  void Launch(QProcess& AProbe, const QString& AIni, const QString& AModal,
+              const QString& AAfter = QString(), const QString& ADisplay = QString()) {
+    QProcess& probe = AProbe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PELOK_PROBE_SYSTEM_DB", FSystemName);
     env.insert("PELOK_PROBE_MODAL", AModal);
@@ -110,7 +206,9 @@ class PelokStartTest : public test::TDatabaseTest {
     probe.setChildProcessModifier([] { ::umask(S_IWGRP | S_IWOTH); });
     QFile::remove(FDir.filePath("report.txt"));
     probe.start(PELOK_START_PROBE, {AIni});
-    EXPECT_TRUE(probe.waitForFinished(120000));
+  }
+  QMap<QString, QString> ReadReport(QProcess& AProbe) {
+    QProcess& probe = AProbe;
     QMap<QString, QString> report;
     QFile file(FDir.filePath("report.txt"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "no report";
@@ -409,6 +507,126 @@ TEST_F(PelokStartTest, AnUnreachableDatabaseShowsTheStartFailureDialogAndEndsWit
     EXPECT_FALSE(log.contains("Database Check"));
   }
   EXPECT_TRUE(QFile::exists(QDir(FArtefacts).filePath("start-failure.png")));
+}
+
+// Under a window manager, with a server that accepts the connection and never answers: the
+// splash is painted while the connection is tried (the manager maps it some time after the
+// program asked), and the start gives up as soon as with no server at all, saying what it met.
+TEST_F(PelokStartTest, UnderAWindowManagerTheSplashIsPaintedWhileASilentServerIsGivenUp) {
+  TXvfb xvfb("1366x768");
+  ASSERT_FALSE(xvfb.Display().isEmpty()) << "Xvfb did not start";
+  TOpenbox openbox(xvfb.Display());
+  ASSERT_TRUE(openbox.Running()) << "openbox did not start";
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  QList<QTcpSocket*> accepted;
+  QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* socket = silent.nextPendingConnection()) accepted << socket;
+  });
+  QProcess probe;
+  QElapsedTimer started;
+  started.start();
+  Launch(probe, WriteIni(QString(), QString(), QString::number(silent.serverPort())), "close",
+         QString(), xvfb.Display());
+  // The splash's built-in picture: a light band, its corner far from any text.
+  const QRect corner(683 - 260 + 10, 384 - 153 + 10, 40, 12);
+  const auto painted = [&] {
+    const QImage picture = RootPicture(xvfb.Display());
+    if (picture.isNull()) return false;
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+      for (int x = corner.left(); x <= corner.right(); ++x) {
+        const QColor pixel = picture.pixelColor(x, y);
+        if (pixel.red() < 180 || pixel.green() < 200 || pixel.blue() < 200) return false;
+      }
+    return true;
+  };
+  // Generous for a loaded machine; without the painting it stays black until the start gave
+  // up, twenty seconds and more later.
+  EXPECT_TRUE(QTest::qWaitFor(painted, 10000)) << "the splash was not painted";
+  EXPECT_EQ(probe.state(), QProcess::Running) << "the start ended before the splash was seen";
+  RootPicture(xvfb.Display()).save(QDir(FArtefacts).filePath("splash-silent-server.png"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return probe.state() == QProcess::NotRunning; }, 120000));
+  // As long as with no server at the address (four attempts of a few seconds each, about
+  // 25 s), not four attempts of ten seconds twice over.
+  EXPECT_LT(started.elapsed(), 45000);
+  EXPECT_FALSE(accepted.isEmpty());
+  const auto report = ReadReport(probe);
+  EXPECT_EQ(report["exit"], "1");
+  EXPECT_TRUE(
+      report["faildetail"].contains("接続は受け付けられましたが、データベースサーバーとしての"
+                                    "応答がありませんでした"))
+      << report["faildetail"].toStdString();
+  EXPECT_TRUE(report["faildetail"].contains("Port がデータベースサーバー（MariaDB）のポート番号か"))
+      << report["faildetail"].toStdString();
+  qDeleteAll(accepted);
+}
+
+// A restored site whose central is away, under a window manager: the start's box of the
+// refused restore check is not under the splash (kept above other windows), at the default
+// font and at 14.
+TEST_F(PelokStartTest, UnderAWindowManagerNoBoxOfTheStartLiesBelowTheSplash) {
+  TXvfb xvfb("1366x768");
+  ASSERT_FALSE(xvfb.Display().isEmpty()) << "Xvfb did not start";
+  TOpenbox openbox(xvfb.Display());
+  ASSERT_TRUE(openbox.Running()) << "openbox did not start";
+  Prepare();
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const QString away = QString::number(closed.serverPort());
+  closed.close();
+  for (const QString& fontSize : {QString(), QStringLiteral("14")}) {
+    SCOPED_TRACE(fontSize.toStdString());
+    const QString ini = WriteIni(
+        QStringLiteral("[SyncDatabase]\r\nServer=127.0.0.1\r\nPort=%1\r\nDatabase=pelok_central\r\n"
+                       "[UI]\r\nDefaultFontSize=%2\r\n")
+            .arg(away, fontSize),
+        QString(), QString(), 1);
+    // The site's database went back to a backup: this PC saw five writes of the site, the
+    // database counts three.
+    TSyncSeenCount(ini, FDatabaseName, QStringLiteral("1_1")).Set(5);
+    FDatabase->ExecSQL(
+        "REPLACE INTO setting(companyID,shopID,section,name,value) "
+        "VALUES(0,0,'SyncMark','1_1','3;0;0')");
+    FEnvironment.insert("PELOK_PROBE_BOXES", "real");
+    QProcess probe;
+    Launch(probe, ini, "cancel", QString(), xvfb.Display());
+    TXWindow box;
+    QList<TXWindow> windows;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+          windows = StackedWindows(xvfb.Display());
+          for (const TXWindow& window : windows)
+            // The box (a window of its own: nothing else but the splash is up yet).
+            if (window.Viewable && !window.Type.contains("SPLASH")) {
+              box = window;
+              return true;
+            }
+          return false;
+        },
+        60000);
+    ASSERT_TRUE(shown) << "no box of the start was shown";
+    // Settled: the window manager has stacked what it maps.
+    QTest::qWait(500);
+    windows = StackedWindows(xvfb.Display());
+    bool above = false;
+    for (const TXWindow& window : windows) {
+      if (window.Id == box.Id) {
+        above = true;
+        continue;
+      }
+      if (above && window.Viewable) {
+        EXPECT_FALSE(window.Geometry.intersects(box.Geometry))
+            << window.Type.toStdString() << " window " << window.Id.toStdString()
+            << " lies over the box";
+      }
+    }
+    RootPicture(xvfb.Display())
+        .save(QDir(FArtefacts)
+                  .filePath(QStringLiteral("start-restored-site%1.png")
+                                .arg(fontSize.isEmpty() ? QString() : "-font" + fontSize)));
+    probe.kill();
+    probe.waitForFinished();
+  }
 }
 
 // Settings no connection can follow: the start-failure dialog and the log line name the

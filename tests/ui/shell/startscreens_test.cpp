@@ -1,21 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <future>
 
 #include "lib/datetime.h"
+#include "lib/errors.h"
 #include "tests/support/testenv.h"
 #include "tests/support/uidoubles.h"
 #include "ui/shell/splashform.h"
 #include "ui/shell/startfaildialog.h"
+#include "ui/shell/startup.h"
 #include "ui/toolkit/dialogholder.h"
 
 namespace pelok {
@@ -54,6 +60,76 @@ TEST(SplashFormTest, KeepsEveryLineAndShortensALongOneInTheMiddle) {
   splash.SetSplashImage("/nonexistent/splash.png");
   EXPECT_EQ(splash.ImageSplash()->pixmap().cacheKey(), builtIn);
   EXPECT_FALSE(splash.ImageSplash()->pixmap().isNull());
+}
+
+// A dialog shown while the splash lives is one of the start: the splash, kept above other
+// windows, steps aside while it shows and comes back after it; a window of another kind
+// leaves it.
+TEST(SplashFormTest, StepsAsideForEveryDialogOfTheStartAndComesBack) {
+  TSplashForm splash;
+  splash.ShowExposed();
+  ASSERT_TRUE(splash.isVisible());
+  QWidget tool(nullptr, Qt::Tool);
+  tool.show();
+  EXPECT_TRUE(splash.isVisible());
+  QMessageBox box(QMessageBox::Warning, "PELOK 2", "同期サーバに接続できません");
+  QDialog second;
+  bool asideWhileShown = false;
+  QTimer::singleShot(0, [&] {
+    asideWhileShown = !splash.isVisible();
+    second.show();
+    second.hide();
+    // The box is still shown.
+    asideWhileShown = asideWhileShown && !splash.isVisible();
+    box.done(QMessageBox::Ok);
+  });
+  box.exec();
+  EXPECT_TRUE(asideWhileShown);
+  EXPECT_TRUE(splash.isVisible());
+}
+
+// The connection's attempts run on a worker while the event loop serves the splash; what the
+// work raised is raised to the start.
+TEST(SplashFormTest, RunPaintedServesTheEventsWhileTheWorkRunsAndRaisesItsError) {
+  TSplashForm splash;
+  splash.ShowExposed();
+  std::atomic<int> ticks{0};
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(5);
+  Qt::HANDLE worker = nullptr;
+  splash.RunPainted([&] {
+    worker = QThread::currentThreadId();
+    // Ends once the main thread served its timer a few times, or gives up.
+    for (int i = 0; i < 2000 && ticks < 3; ++i) QThread::msleep(5);
+  });
+  EXPECT_GE(ticks, 3);
+  EXPECT_NE(worker, QThread::currentThreadId());
+  EXPECT_THROW(splash.RunPainted([] { throw EApplicationError("接続できません"); }),
+               EApplicationError);
+}
+
+// The start's notice of a refused restore check: what to do, and that the start goes on, in
+// place of asking to save again.
+TEST(SplashFormTest, TheStartsRefusalNoticeSaysWhatToDoAndThatTheStartGoesOn) {
+  struct TCase {
+    QString Refusal;
+    QString Ends;
+  };
+  const QString goesOn =
+      "PELOKはこのまま起動します。データの閲覧はできますが、保存は上記が解消されるまでできません。";
+  const TCase cases[] = {
+      {"同期サーバ 127.0.0.1 [c] に接続できないため、新しいデータを戻すまで保存できません。"
+       "接続を確かめてからもう一度保存してください",
+       "接続を確かめてから保存してください。" + goesOn},
+      {"同期サーバのデータを戻せないテーブルがあるため保存できません(slip)",
+       "保存できません(slip)。" + goesOn},
+  };
+  for (const TCase& c : cases) {
+    const QString notice = StartRefusalNotice(c.Refusal);
+    EXPECT_TRUE(notice.endsWith(c.Ends)) << notice.toStdString();
+    EXPECT_FALSE(notice.contains("もう一度保存")) << notice.toStdString();
+  }
 }
 
 class StartFailDialogTest : public ::testing::Test {

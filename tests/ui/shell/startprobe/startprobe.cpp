@@ -15,6 +15,7 @@
 //   PELOK_PROBE_FORWARD    "PORT:TARGET": the probe forwards 127.0.0.1:PORT to TARGET, so that
 //                          "pingdown" (after the show) can take the server away: two idle
 //                          pings without it, then one after it is forwarded again
+//   PELOK_PROBE_BOXES      "real": the boxes are shown on the display, not answered
 //   PELOK_PROBE_FAIL_START when set, the start-up fails right after the application object
 //   PELOK_PROBE_RESULT     file the report is written to (name=value lines)
 //   PELOK_PROBE_ARTEFACTS  folder for the screenshots (main-window.png,
@@ -406,7 +407,8 @@ int main(int argc, char** argv) {
   TProbeModalRunner modal;
   for (const QString& action : Env("PELOK_PROBE_MODAL").split(QLatin1Char(','), Qt::SkipEmptyParts))
     modal.Actions.push_back(action);
-  SetMessageBoxes(&boxes);
+  // "real": the boxes show on the display, for a test that looks at them from outside.
+  if (Env("PELOK_PROBE_BOXES") != QLatin1String("real")) SetMessageBoxes(&boxes);
   SetModalRunner(&modal);
   TProbeLauncher launcher;
   const QString after = Env("PELOK_PROBE_AFTER");

@@ -49,6 +49,12 @@ QString SyncLinkProblem(const QString& AWhat, const QString& ASection, const TDa
     case cfNoAnswer:
       cause = QStringLiteral("サーバーが応答しません。接続できるまで自動的に再試行します");
       break;
+    case cfSilent:
+      cause = QStringLiteral(
+                  "接続は受け付けられましたが、データベースサーバーとしての応答がありません。"
+                  "%1 の Port がデータベースサーバーのポート番号か確かめてください")
+                  .arg(ASection);
+      break;
     case cfTls:
       cause = QStringLiteral("暗号化通信（TLS）で接続できませんでした");
       break;

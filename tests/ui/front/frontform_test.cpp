@@ -19,8 +19,8 @@
 #include "tests/support/eventwait.h"
 #include "tests/support/screenfixture.h"
 #include "tests/ui/front/frontscreenfixture.h"
-#include "ui/front/sliprowparts.h"
 #include "ui/common/namededitors.h"
+#include "ui/front/sliprowparts.h"
 #include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/exceptionrouter.h"
 

@@ -95,6 +95,13 @@ void TTargetEditor::CreateControls() {
       [this](TExGrid*, int ACol, int ARow, const QString& AValue) {
         GridSetEditText(ACol, ARow, AValue);
       });
+  FGrid->OnGetEditText = [this](TExGrid*, int ACol, int ARow, QString& AValue) {
+    if (ACol != tcValue) return;
+    FEditStartValues.clear();
+    for (const TScoreElement* item : FDraft->Items()) FEditStartValues.push_back(item->Value());
+    FEditStartRow = ARow;
+    FEditStartText = AValue;
+  };
 }
 
 void TTargetEditor::InitControls() {
@@ -154,8 +161,6 @@ void TTargetEditor::RefreshDialog() {
   }
   FGrid->SetRowCount(std::max(2, row));
   TBaseDialog::RefreshDialog();
-  // The settings page of targets comes with the settings dialog's page set.
-  FButtonSetting->setEnabled(GetSettingDialog().Page(ssTargetInput) != nullptr);
   StartGridEntry(*this, *FGrid);
 }
 
@@ -194,6 +199,14 @@ void TTargetEditor::GridSetEditText(int ACol, int ARow, const QString& AValue) {
   if (ACol != tcValue) return;
   TScoreElement* item = Item(FGrid->Cells(tcKey, ARow));
   if (!item) return;
+  if (ARow == FEditStartRow && AValue == FEditStartText &&
+      FEditStartValues.size() == size_t(FDraft->Items().Count())) {
+    for (int i = 0; i < FDraft->Items().Count(); ++i) {
+      FDraft->Items()[i]->SetValue(FEditStartValues[size_t(i)]);
+      ShowValue(FDraft->Items()[i]->Key());
+    }
+    return;
+  }
   bool ok = false;
   // The cell shows separators; a figure edited in place keeps them.
   const double value = QString(AValue).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
@@ -286,7 +299,6 @@ void TTargetEditor::ApplyDialog() {
 
 void TTargetEditor::ButtonSettingClick() {
   TSettingDialog& dialog = GetSettingDialog();
-  if (!dialog.Page(ssTargetInput)) return;
   if (!dialog.Execute(TSettingSections{ssTargetInput}, FDraft->StaffKey().isEmpty()
                                                            ? QStringLiteral("SHOP")
                                                            : QStringLiteral("STAFF")))

@@ -54,6 +54,7 @@ class TTargetEditor : public TBaseDialog, public TTargetEditorDialog {
   void InitControls() override;
   void RefreshDialog() override;
   void ApplyDialog() override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -135,6 +136,26 @@ TEST_F(TargetEditorTest, AFigureLeftWithTabShowsItsSeparators) {
     AEditor.ButtonOK()->click();
   }));
   EXPECT_EQ(FTarget.GetItemValue("customerCount"), 200000);
+}
+
+// The columns fit the grid at the default font and at 14: the description takes what the
+// others leave, and nothing scrolls sideways.
+TEST_F(TargetEditorTest, TheColumnsFitTheGridWithoutSidewaysScrolling) {
+  for (const int size : {0, 14}) {
+    SCOPED_TRACE(size);
+    std::unique_ptr<test::TFontSizeScope> font;
+    if (size > 0) font = std::make_unique<test::TFontSizeScope>(size);
+    EXPECT_FALSE(Run(FTarget, [&](TTargetEditor& AEditor) {
+      QApplication::processEvents();
+      const TExGrid& grid = *AEditor.Grid();
+      int right = 0;
+      for (int c = 0; c < grid.ColCount(); ++c) right += grid.ColPixels(c) + grid.GridLineWidth();
+      EXPECT_LE(right, grid.viewport()->width());
+      EXPECT_GT(grid.ColWidths(4), 40);
+      EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+      AEditor.ButtonCancel()->click();
+    }));
+  }
 }
 
 // Escape gives back the figure typed and every figure worked out from it, so OK stores

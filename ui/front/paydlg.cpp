@@ -47,9 +47,9 @@ QString Yen(int AValue) {
 // Amounts show as the labels beside them do; a figure typed takes its separators when the
 // edit is left.
 void ShowAsYen(QLineEdit* AEdit) {
-  QObject::connect(AEdit, &QLineEdit::editingFinished, AEdit, [AEdit] {
-    if (!AEdit->text().trimmed().isEmpty()) AEdit->setText(Yen(EditValue(AEdit)));
-  });
+  QObject::connect(AEdit, &QLineEdit::editingFinished, AEdit, Guarded([AEdit] {
+                     if (!AEdit->text().trimmed().isEmpty()) AEdit->setText(Yen(EditValue(AEdit)));
+                   }));
 }
 
 }  // namespace

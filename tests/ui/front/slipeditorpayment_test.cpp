@@ -117,6 +117,10 @@ TEST_F(SlipPaymentTest, CashPaymentStampsPrintsOpensTheDrawerAndConfirms) {
   ASSERT_EQ(pdfs.size(), 1);
   EXPECT_TRUE(pdfs[0].contains(QStringLiteral("領収証 %1_").arg(slip->ID())))
       << pdfs[0].toStdString();
+  // The page as a person sees it, beside the screenshots.
+  if (const QString shots = qEnvironmentVariable("PELOK_SCREENSHOTS"); !shots.isEmpty())
+    QProcess::execute(
+        "pdftoppm", {"-png", "-r", "150", "-singlefile", pdfs[0], shots + "/receipt-paid-at-once"});
   const QString text = PdfText(pdfs[0]);
   EXPECT_TRUE(text.contains("お預かり 10,000")) << text.toStdString();
   EXPECT_TRUE(text.contains("お釣り 1,500")) << text.toStdString();

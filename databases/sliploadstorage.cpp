@@ -20,6 +20,7 @@
 #include "lib/sliptimeline.h"
 #include "lib/stocks.h"
 #include "lib/stringlist.h"
+#include "lib/tax.h"
 #include "lib/textcompare.h"
 
 namespace pelok {
@@ -339,6 +340,12 @@ int TSlipDatabase::ReadSlipItems(TSlip& ASlip, const TQueryResult& ARows, const 
     item->SetTaxRate(row.Float(QStringLiteral("taxRate")));
     // Its figures were priced at that rate, whatever rule prices a new line today.
     item->KeepStoredRate();
+    // Without its menu, a line stored at other than its day's standard rate had its own.
+    if (!menu)
+      item->SetMenuRate(TTax::RateToPercent(item->TaxRate()) ==
+                                TTax::RateToPercent(TTax::GetRate(ASlip.Date()))
+                            ? 0
+                            : item->TaxRate());
     item->SetPrice(Price3(row, PriceColumns));
     item->SetCount(row.Int(QStringLiteral("count")));
     item->SetTotalPrice(Price3(row, TotalPriceColumns));

@@ -264,11 +264,20 @@ void TSlipItem::Assign(const TObject* Source) {
     FTechTypes = src->FTechTypes;
     FWork = src->FWork;
     FKeepsRate = src->FKeepsRate;
-  } else {
-    // A menu copied in prices the line anew.
-    FKeepsRate = false;
+    FMenuRate = src->FMenuRate;
+    TSaleMenu::Assign(Source);
+    return;
   }
+  // A menu copied in prices the line anew, and gives it its kind.
+  FKeepsRate = false;
   TSaleMenu::Assign(Source);
+  if (dynamic_cast<const TSaleMenu*>(Source)) FMenuRate = TaxRate();
+}
+
+void TSlipItem::TakeRateOfDay() {
+  if (TaxType() != ttExclude || !FSlip) return;
+  SetTaxRate(TTax::LineRate(FMenuRate, FSlip->TaxRate()));
+  KeepStoredRate();
 }
 
 bool TSlipItem::Equals(const TObject* Obj) const {

@@ -266,6 +266,14 @@ class TSlipItem : public TSaleMenu, public TWorkTotalsHolder {
   bool KeepsRate() const { return FKeepsRate; }
   void KeepStoredRate() { FKeepsRate = TaxRate() > 0; }
   void ReleaseRate() { FKeepsRate = false; }
+  // The line's kind, the rate of its menu: 0 for the standard rate of the slip's day, else a
+  // rate of its own (a reduced rate). Copied from the menu the line is made from or read
+  // with; the stored rate cannot tell it, as a standard line stores the rate of its day.
+  double MenuRate() const { return FMenuRate; }
+  void SetMenuRate(double AValue) { FMenuRate = AValue; }
+  // The slip moved to another day: a tax-exclusive line takes that day's standard rate or,
+  // being of a rate of its own, that rate (by today's rule, TTax::LineRate), and keeps it.
+  void TakeRateOfDay();
 
  protected:
   void SaveToJson() const override;
@@ -283,6 +291,7 @@ class TSlipItem : public TSaleMenu, public TWorkTotalsHolder {
   TSlip* FSlip = nullptr;
   TTechTypes FTechTypes;
   bool FKeepsRate = false;
+  double FMenuRate = 0;
 };
 
 // The part of a slip that belongs to one visit kind: a copy of the visit-kind master

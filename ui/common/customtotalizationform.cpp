@@ -38,6 +38,7 @@
 #include "lib/shops.h"
 #include "lib/staffs.h"
 #include "lib/yearmonths.h"
+#include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/gridoutput.h"
 #include "ui/controls/monthselector.h"
@@ -1066,19 +1067,31 @@ void TCustomTotalizationForm::ShopChanged() {
 
 void TCustomTotalizationForm::BuildStaffMenu() {
   if (FStaffSelectType == tstNone) return;
-  // The staff search entry comes with the common dialog's staff search; until then the
-  // menu offers none (search tag -1).
   TUIUtils::BuildStaffMenu(
       FPopupStaff, Context(), FShopKey, FUnSelectedStaffText,
       ImageIndex(QStringLiteral("home"), 18), ImageIndex(QStringLiteral("ios-person"), 18),
-      [this](QAction* AItem) { StaffClick(AItem); }, AllowShopSelect(), EnabledSubsidiary(), -1,
-      -1);
+      [this](QAction* AItem) { StaffClick(AItem); }, AllowShopSelect(), EnabledSubsidiary(),
+      kStaffSearchTag, -1);
   QAction* item = FindItemByHint(FPopupStaff, FStaffKey);
   FButtonStaff->setText(item ? item->text() : FUnSelectedStaffText);
 }
 
 void TCustomTotalizationForm::StaffClick(QAction* AItem) {
-  SetStaffKey(ObjectHint(AItem));
+  if (ObjectTag(AItem) != kStaffSearchTag) {
+    SetStaffKey(ObjectHint(AItem));
+    return;
+  }
+  TStaffSearchParam param;
+  // The search offers whom the menu offers: without other shops, the shop's own staff.
+  if (!AllowShopSelect()) {
+    QStringList keys;
+    for (const QAction* item : FPopupStaff->actions())
+      if (!item->menu() && ObjectTag(item) != kStaffSearchTag && !ObjectHint(item).isEmpty())
+        keys << ObjectHint(item);
+    param.DisplayStaffs = keys.join(QLatin1Char(','));
+    if (keys.isEmpty()) return;
+  }
+  if (TCommonDlg::ExecuteStaffSearch(param)) SetStaffKey(param.SelectedStaff);
 }
 
 void TCustomTotalizationForm::SetStaffKey(const QString& AValue) {

@@ -220,6 +220,9 @@ class TCustomTotalizationForm : public TBaseChildForm {
   // Rows of each page grid, the header row included.
   int PrintRowsPerPage() const { return FGridPrint.RowsPerPage(); }
 
+  // The tag of the staff menu's "スタッフ検索..." entry.
+  static constexpr int kStaffSearchTag = 100;
+
   const QString& AddCaption() const { return FAddCaption; }
   void SetAddCaption(const QString& AValue);
   const QString& UnSelectedStaffText() const { return FUnSelectedStaffText; }

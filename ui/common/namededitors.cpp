@@ -1,6 +1,7 @@
 #include "ui/common/namededitors.h"
 
 #include "databases/pelokdatabase.h"
+#include "lib/messages.h"
 #include "lib/slips.h"
 
 namespace pelok {
@@ -29,6 +30,7 @@ TEditorRun RunSlipEditor(TSlip& ASlip) {
 
 void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, bool ASaveCustomer) {
   ADatabase.SaveSlipAndCustomer(ASlip, ASaveCustomer);
+  TMessageManager::DefaultManager().SendMessage(nullptr, TSlipStoredMessageData{&ASlip});
 }
 
 void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, const TEditorRun& ARun) {

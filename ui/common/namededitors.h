@@ -72,6 +72,10 @@ inline bool TargetEditorAvailable() {
   return NamedDialogAvailable(TargetEditorClassName());
 }
 
+struct TSlipStoredMessageData {
+  const TSlip* Slip = nullptr;
+};
+
 class TSlipEditorDialog {
  public:
   virtual ~TSlipEditorDialog() = default;
@@ -87,6 +91,8 @@ TEditorRun RunSlipEditor(TSlip& ASlip);
 // transaction its customer when ASaveCustomer (the run changed the customer): a drop
 // between two saves would leave a paid slip whose customer's visits, points and last visit
 // never followed.
+// Once stored, the slip goes out in a TSlipStoredMessageData: a new slip has its number only
+// now, and what was owed to it till then (its receipt) follows.
 void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, bool ASaveCustomer);
 void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, const TEditorRun& ARun);
 // Runs the registered customer editor on ACustomer.

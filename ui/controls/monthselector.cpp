@@ -126,12 +126,15 @@ void TMonthSelector::Update() {
   TDateTime start = IncMonth(selected, 3);
   if (FFutureYears < 1 && start > today) start = today;
   const int selectedYM = YMOf(selected);
+  // An extra entry shown on the button (a term of its own) is the one ticked, no month.
+  bool extraShown = false;
+  for (int i = 0; i < FExtraMenus.Count(); ++i) extraShown |= Caption() == FExtraMenus.Names(i);
   for (int step = 0; step < 18; ++step) {
     const int ym = YMOf(start);
     QAction* item = AddMonthItem(
         FPopup.get(), FormatDateTime(QStringLiteral("yyyy\" 年 \"m\" 月 \""), start), ym);
     item->setCheckable(true);
-    item->setChecked(ym == selectedYM);
+    item->setChecked(ym == selectedYM && !extraShown);
     start = IncMonth(start, -1);
   }
   FPopup->addSeparator();

@@ -146,8 +146,12 @@ void TCashItemEditor::SetCashItem(TCashItem* AValue) {
 
 bool TCashItemEditor::Execute() {
   if (!TBaseDialog::Execute()) return false;
-  if (FCashItem) FCashItem->Assign(FDraft.get());
+  CommitTarget();
   return true;
+}
+
+void TCashItemEditor::CommitTarget() {
+  if (FCashItem) FCashItem->Assign(FDraft.get());
 }
 
 void TCashItemEditor::RefreshDialog() {

@@ -61,6 +61,7 @@ class TCashItemEditor : public TBaseDialog, public TCashItemEditorDialog {
   void RefreshDialog() override;
   bool CheckInput() override;
   void ApplyDialog() override;
+  void CommitTarget() override;
   void ApplyReadOnly() override;
 
  private:

@@ -420,8 +420,7 @@ void TCashListForm::AddItem(TCashItem& AItem) {
   TCashItemEditor& editor = GetCashItemEditor();
   editor.SetCashItem(&AItem);
   editor.SetReadOnly(false);
-  if (!editor.Execute()) return;
-  Database().SaveCashItem(AItem);
+  if (!editor.ExecuteSaving([&] { Database().SaveCashItem(AItem); })) return;
   RefreshCashList();
 }
 
@@ -456,8 +455,11 @@ void TCashListForm::ActionEditExecute() {
   editor.SetCashItem(item.get());
   // A sales entry belongs to its paid slip.
   editor.SetReadOnly(item->Kind() == ckSales);
-  if (!editor.Execute() || !editor.Modified()) return;
-  Database().SaveCashItem(*item);
+  if (!editor.ExecuteSaving([&] {
+        if (editor.Modified()) Database().SaveCashItem(*item);
+      }) ||
+      !editor.Modified())
+    return;
   RefreshCashList();
 }
 

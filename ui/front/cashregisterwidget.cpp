@@ -229,8 +229,7 @@ void TCashRegisterWidget::PopAddMorningClick(int ATag) {
   TCashItemEditor& editor = GetCashItemEditor();
   editor.SetCashItem(&item);
   editor.SetReadOnly(false);
-  if (!editor.Execute()) return;
-  Database().SaveCashItem(item);
+  if (!editor.ExecuteSaving([&] { Database().SaveCashItem(item); })) return;
   // The next morning change proposes the amount saved now.
   if (morning) WriteCashMorning(LocalSetting(), item.PriceValue());
   RefreshCash();
@@ -242,8 +241,7 @@ void TCashRegisterWidget::ButtonOutClick() {
   TCashItemEditor& editor = GetCashItemEditor();
   editor.SetCashItem(&item);
   editor.SetReadOnly(false);
-  if (!editor.Execute()) return;
-  Database().SaveCashItem(item);
+  if (!editor.ExecuteSaving([&] { Database().SaveCashItem(item); })) return;
   RefreshCash();
 }
 

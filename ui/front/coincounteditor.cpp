@@ -166,6 +166,8 @@ void TCoinCountEditor::CoinGridSetEditText(int ACol, int ARow, const QString& AV
   if (ACol != CoinColCount || ARow < 1 || ARow >= CoinGridRows) return;
   const TMoneyKind kind = RowKind(ARow);
   FCoinCounts[kind] = TypedCoinCount(AValue);
+  // The cell under the editor shows the count as counts are shown ("007" is 7).
+  FGrid->SetCells(CoinColCount, ARow, QString::number(FCoinCounts[kind]));
   FGrid->SetCells(
       CoinColSubtotal, ARow,
       FormatFloat(QStringLiteral(",0"), double(qint64(FCoinCounts[kind]) * MoneyKindValues[kind])));

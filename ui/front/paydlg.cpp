@@ -33,15 +33,23 @@ namespace {
 
 constexpr int kPanelWidth = 380;
 
-// An amount edit's text as an integer; 0 when it is no number.
+// An amount edit's text, separators or not, as an integer; 0 when it is no number.
 int EditValue(const QLineEdit* AEdit) {
   bool ok = false;
-  const int value = AEdit->text().trimmed().toInt(&ok);
+  const int value = QString(AEdit->text()).remove(QLatin1Char(',')).trimmed().toInt(&ok);
   return ok ? value : 0;
 }
 
 QString Yen(int AValue) {
   return FormatFloat(QStringLiteral(",0"), AValue);
+}
+
+// Amounts show as the labels beside them do; a figure typed takes its separators when the
+// edit is left.
+void ShowAsYen(QLineEdit* AEdit) {
+  QObject::connect(AEdit, &QLineEdit::editingFinished, AEdit, Guarded([AEdit] {
+                     if (!AEdit->text().trimmed().isEmpty()) AEdit->setText(Yen(EditValue(AEdit)));
+                   }));
 }
 
 }  // namespace
@@ -74,6 +82,7 @@ QWidget* TPayDlg::AddInputPanel(TPaymentType AType, const QString& ACaption, QLi
   }
   QLineEdit* edit = AEdit;
   connect(edit, &QLineEdit::textChanged, this, Guarded([this, edit] { UpdateAmounts(edit); }));
+  ShowAsYen(edit);
   edit->installEventFilter(this);
   FInputPanels.insert(AType, panel);
   return panel;
@@ -124,6 +133,7 @@ void TPayDlg::CreateControls() {
   FEBoxReceived = new QLineEdit(received);
   FEBoxReceived->setObjectName(QStringLiteral("EBoxReceived"));
   FEBoxReceived->setAlignment(Qt::AlignRight);
+  ShowAsYen(FEBoxReceived);
   grid->addWidget(FEBoxReceived, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("お釣り"), received), 1, 0);
   FLabelBack = new QLabel(received);
@@ -215,27 +225,27 @@ void TPayDlg::SetPayment(int AValue) {
 
 void TPayDlg::SetCashPayment(int AValue) {
   FCashPayment = AValue;
-  FEBoxCash->setText(QString::number(AValue));
+  FEBoxCash->setText(Yen(AValue));
 }
 
 void TPayDlg::SetCreditPayment(int AValue) {
   FCreditPayment = AValue;
-  FEBoxCredit->setText(QString::number(AValue));
+  FEBoxCredit->setText(Yen(AValue));
 }
 
 void TPayDlg::SetGiftPayment(int AValue) {
   FGiftPayment = AValue;
-  FEBoxGift->setText(QString::number(AValue));
+  FEBoxGift->setText(Yen(AValue));
 }
 
 void TPayDlg::SetBeforePayment(int AValue) {
   FBeforePayment = AValue;
-  FEBoxBefore->setText(QString::number(AValue));
+  FEBoxBefore->setText(Yen(AValue));
 }
 
 void TPayDlg::SetReceived(int AValue) {
   FReceived = AValue;
-  FEBoxReceived->setText(QString::number(AValue));
+  FEBoxReceived->setText(Yen(AValue));
 }
 
 void TPayDlg::SetPaymentTypes(TPaymentTypes AValue) {

@@ -31,6 +31,7 @@
 #include "lib/formats.h"
 #include "lib/linememos.h"
 #include "lib/logs.h"
+#include "lib/messages.h"
 #include "lib/shops.h"
 #include "lib/staffs.h"
 #include "ui/common/linememodialog.h"
@@ -126,6 +127,15 @@ TSlipEditor::TSlipEditor(QWidget* AParent)
             if (isVisible() && FWarningSerial == FDraftSerial && FDraft->Warnings().Count() > 0)
               ButtonWarningClick();
           }));
+  // The receipt owed to a new slip is printed from the slip as stored, with its number.
+  TMessageManager::DefaultManager().SubscribeToMessage<TSlipStoredMessageData>(
+      this, [this](const void*, const TSlipStoredMessageData& AMessage) {
+        if (!FReceiptOwed || !FSlip || AMessage.Slip != FSlip) return;
+        FReceiptOwed = false;
+        FDraft->Assign(FSlip);
+        FDraft->Calc();
+        RunGuarded([this] { PrintReceipt(); });
+      });
 }
 
 TSlipEditor::~TSlipEditor() = default;
@@ -277,8 +287,8 @@ void TSlipEditor::CreateControls() {
             FDraft->SetDate(FromQDate(ADate));
             CheckLatest();
             if (FDraft->TaxRate() != rate) {
-              // Moved to a day of another rate, the slip is priced anew.
-              for (TSlipItem* item : FDraft->Items()) item->ReleaseRate();
+              // Moved to a day of another rate, each line takes the rate of its kind.
+              for (TSlipItem* item : FDraft->Items()) item->TakeRateOfDay();
               FDraft->Calc();
               RefreshItems();
             }
@@ -442,7 +452,7 @@ void TSlipEditor::CreateGrids() {
   };
   FItemGrid = newGrid(Sheet("SheetItems"), "SlipEditor_item");
   FTotalGrid = newGrid(Sheet("SheetItems"), "SlipEditor_Total");
-  // The totals come with the money side of the editor; until then the grid stands empty.
+  // The totals side fills it (slipeditortotals.cpp).
   FTotalGrid->setFixedHeight(80);
   FTotalGrid->SetFixedRows(0);
   FTotalGrid->SetFixedCols(0);
@@ -609,6 +619,7 @@ void TSlipEditor::SetStaffSelectMode(TStaffSelectMode AValue) {
 
 void TSlipEditor::SetSlip(TSlip* ASlip) {
   FSlip = ASlip;
+  FReceiptOwed = false;
   FDraft->Assign(ASlip);
   ++FDraftSerial;
   FSourcePaymentTypes = FDraft->PaymentTypes();

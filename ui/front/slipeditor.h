@@ -168,6 +168,9 @@ class TSlipEditor : public TBaseDialog, public TSlipEditorDialog {
   void OpenDrawer();
   // The draft's receipt (and the copy when asked) on the receipt printer.
   void PrintReceipt();
+  // A new slip paid with a receipt is owed it until the caller has stored the slip
+  // (SaveSlipOfRun), which gives it its number; the receipt is then printed from it.
+  bool ReceiptOwed() const { return FReceiptOwed; }
   // Draws one receipt of the draft with ATitle onto the painter's page.
   void DrawReceipt(QPainter& ACanvas, const QString& ATitle);
   // Sets the draft's values of the receipt message's placeholders in AWords.
@@ -407,6 +410,7 @@ class TSlipEditor : public TBaseDialog, public TSlipEditorDialog {
 
   std::unique_ptr<TSlip> FDraft;
   TSlip* FSlip = nullptr;
+  bool FReceiptOwed = false;
   std::unique_ptr<TSlip> FLastSlip;
   TObjectList<TShop> FShops{true};
   TMasterList FServiceMasters{true};

@@ -207,8 +207,8 @@ void TSlipEditor::AddNextReserve() {
       for (const TSlipItem* item : FDraft->Items()) {
         auto* copy = new TSlipItem(&slip);
         copy->Assign(item);
-        // A new slip of its own day: its lines are priced by today's rule.
-        copy->ReleaseRate();
+        // A new slip of its own day: each line takes that day's rate of its kind.
+        copy->TakeRateOfDay();
         slip.Items().Add(copy);
       }
       break;

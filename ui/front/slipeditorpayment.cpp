@@ -215,7 +215,11 @@ bool TSlipEditor::ExecutePayment() {
   }
 
   const auto tillSteps = [this, printReceipt, openDrawer] {
-    if (printReceipt) PrintReceipt();
+    // A new slip has no number before the caller stores it: its receipt waits for that.
+    if (printReceipt && FDraft->ID() == 0)
+      FReceiptOwed = true;
+    else if (printReceipt)
+      PrintReceipt();
     if (openDrawer) OpenDrawer();
   };
   if (wasPaid) {

@@ -1,11 +1,14 @@
 #include "ui/masters/targeteditor.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "databases/inifiles.h"
 #include "lib/errors.h"
@@ -19,6 +22,7 @@
 #include "ui/toolkit/dialogholder.h"
 #include "ui/toolkit/exceptionrouter.h"
 #include "ui/toolkit/resources.h"
+#include "ui/toolkit/uiutils.h"
 
 // Filled cell by cell: an editing grid of the target's figures the user types into.
 namespace pelok {
@@ -87,6 +91,9 @@ void TTargetEditor::CreateControls() {
                    Guarded([this] { ButtonSettingClick(); }));
 
   SetupGridColumns(*FGrid, 2, TargetHeaders, TargetWidths);
+  // The description takes the room the other columns leave: no sideways scrolling.
+  FGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FGrid->installEventFilter(this);
   SetupEditGrid(
       *FGrid,
       [this](TExGrid*, int ACol, int ARow, TCellParam& AParam) {
@@ -95,6 +102,27 @@ void TTargetEditor::CreateControls() {
       [this](TExGrid*, int ACol, int ARow, const QString& AValue) {
         GridSetEditText(ACol, ARow, AValue);
       });
+  FGrid->OnGetEditText = [this](TExGrid*, int ACol, int ARow, QString& AValue) {
+    if (ACol != tcValue) return;
+    FEditStartValues.clear();
+    for (const TScoreElement* item : FDraft->Items()) FEditStartValues.push_back(item->Value());
+    FEditStartRow = ARow;
+    FEditStartText = AValue;
+  };
+}
+
+bool TTargetEditor::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FGrid && AEvent->type() == QEvent::Resize)
+    RunGuarded([this] {
+      // The upright scroll bar's room is kept whether it shows now or only with more rows.
+      int room = FGrid->width() - 2 * FGrid->frameWidth() -
+                 FGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FGrid);
+      for (int c = 0; c <= tcDescription; ++c) room -= FGrid->GridLineWidth();
+      for (int c = 0; c < tcDescription; ++c) room -= FGrid->ColPixels(c);
+      // In standard-size pixels, rounded down so that the scaled width stays in the room.
+      FGrid->SetColWidths(tcDescription, std::max(40, TUIUtils::FontUnscaled(room) - 1));
+    });
+  return TBaseDialog::eventFilter(AWatched, AEvent);
 }
 
 void TTargetEditor::InitControls() {
@@ -154,8 +182,6 @@ void TTargetEditor::RefreshDialog() {
   }
   FGrid->SetRowCount(std::max(2, row));
   TBaseDialog::RefreshDialog();
-  // The settings page of targets comes with the settings dialog's page set.
-  FButtonSetting->setEnabled(GetSettingDialog().Page(ssTargetInput) != nullptr);
   StartGridEntry(*this, *FGrid);
 }
 
@@ -194,6 +220,14 @@ void TTargetEditor::GridSetEditText(int ACol, int ARow, const QString& AValue) {
   if (ACol != tcValue) return;
   TScoreElement* item = Item(FGrid->Cells(tcKey, ARow));
   if (!item) return;
+  if (ARow == FEditStartRow && AValue == FEditStartText &&
+      FEditStartValues.size() == size_t(FDraft->Items().Count())) {
+    for (int i = 0; i < FDraft->Items().Count(); ++i) {
+      FDraft->Items()[i]->SetValue(FEditStartValues[size_t(i)]);
+      ShowValue(FDraft->Items()[i]->Key());
+    }
+    return;
+  }
   bool ok = false;
   // The cell shows separators; a figure edited in place keeps them.
   const double value = QString(AValue).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
@@ -286,7 +320,6 @@ void TTargetEditor::ApplyDialog() {
 
 void TTargetEditor::ButtonSettingClick() {
   TSettingDialog& dialog = GetSettingDialog();
-  if (!dialog.Page(ssTargetInput)) return;
   if (!dialog.Execute(TSettingSections{ssTargetInput}, FDraft->StaffKey().isEmpty()
                                                            ? QStringLiteral("SHOP")
                                                            : QStringLiteral("STAFF")))

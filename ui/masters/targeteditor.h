@@ -8,6 +8,7 @@
 // Calling order: SetTarget, Execute (as "TTargetEditor" through the dialog registry).
 
 #include <memory>
+#include <vector>
 
 #include "databases/settings/targeteditorsettings.h"
 #include "lib/scores.h"
@@ -53,6 +54,7 @@ class TTargetEditor : public TBaseDialog, public TTargetEditorDialog {
   void InitControls() override;
   void RefreshDialog() override;
   void ApplyDialog() override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:
   void GridGetCellParam(int ACol, int ARow, TCellParam& AParam);
@@ -67,6 +69,11 @@ class TTargetEditor : public TBaseDialog, public TTargetEditorDialog {
 
   TTarget* FTarget = nullptr;
   std::unique_ptr<TTarget> FDraft;
+  // Every item's value as the cell's editing began, and the cell's text then: the text
+  // given back (Escape) gives back every figure worked out from it too.
+  std::vector<double> FEditStartValues;
+  int FEditStartRow = -1;
+  QString FEditStartText;
   TTargetEditorSettings FSettings;
 
   QLabel* FLabelName = nullptr;

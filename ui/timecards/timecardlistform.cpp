@@ -253,8 +253,6 @@ void TTimeCardListForm::InitControls() {
   const bool attendance = timeCard.ShowAttendance;
   FPopAttendance->setVisible(attendance);
   if (ActionExport()) ActionExport()->setVisible(attendance);
-  // The IC reader's page of the settings dialog is not built yet.
-  FButtonICReaderSetting->setEnabled(GetSettingDialog().Page(ssICReader) != nullptr);
   SelectCurrentRow();
   UpdateActionStates();
 }
@@ -763,7 +761,7 @@ void TTimeCardListForm::popAttendanceListClick() {
 }
 
 void TTimeCardListForm::ButtonICReaderSettingClick() {
-  if (GetSettingDialog().Page(ssICReader)) GetSettingDialog().Execute(TSettingSections{ssICReader});
+  GetSettingDialog().Execute(TSettingSections{ssICReader});
 }
 
 void TTimeCardListForm::PopupUnder(QAction* AAction, QMenu* AMenu) {

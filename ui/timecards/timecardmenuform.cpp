@@ -99,15 +99,12 @@ void TTimeCardMenuForm::AfterInitControls() {
 
 void TTimeCardMenuForm::RefreshForm() {
   TDataMenuForm::RefreshForm();
-  // The shop's settings open only once the settings dialog has its time-card page.
-  if (TMenuButton* button = FindButton(kTimeCardMenuShopConfig))
-    button->setEnabled(GetSettingDialog().Page(ssTimeCard) != nullptr);
+  // The shop's settings are the settings dialog's time-card page, not a registered screen.
+  if (TMenuButton* button = FindButton(kTimeCardMenuShopConfig)) button->setEnabled(true);
 }
 
 void TTimeCardMenuForm::ShowShopConfig() {
-  TSettingDialog& dialog = GetSettingDialog();
-  if (!dialog.Page(ssTimeCard)) return;
-  dialog.Execute(TSettingSections{ssTimeCard});
+  GetSettingDialog().Execute(TSettingSections{ssTimeCard});
 }
 
 void TTimeCardMenuForm::MenuButtonClickProc(QObject* ASender) {

@@ -144,9 +144,23 @@ void TBaseDialog::SetEnabledCancel(bool AValue) {
   FButtonCancel->setVisible(AValue);
 }
 
+bool TBaseDialog::ExecuteSaving(std::function<void()> ASave) {
+  FSave = std::move(ASave);
+  struct TEnd {
+    std::function<void()>& Save;
+    ~TEnd() { Save = nullptr; }
+  } end{FSave};
+  return Execute();
+}
+
 void TBaseDialog::ButtonOKClick(QObject* ASender) {
   if (!CheckInput()) return;
   ApplyDialog();
+  if (FSave) {
+    // Refused, it raises: the router tells why and the dialog stays open as it is.
+    CommitTarget();
+    FSave();
+  }
   FClickedButtonTag = ObjectTag(ASender);
   setResult(mrOk);
   try {

@@ -13,6 +13,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 
 #include "ui/toolkit/uicontext.h"
 
@@ -33,6 +34,11 @@ class TBaseDialog : public QDialog, public TContextUser {
   void Initialize();
   // RefreshDialog, then the modal run; true when the dialog closed with OK.
   virtual bool Execute();
+  // Execute for a dialog whose OK stores what it edited: at OK, once the input is checked
+  // and applied and handed to the caller's object (CommitTarget), ASave stores it. A save
+  // that fails or is refused shows its message and leaves the dialog open with what was
+  // typed, to be tried again or cancelled; true when the save went through.
+  bool ExecuteSaving(std::function<void()> ASave);
 
   bool EnabledCancel() const { return FEnabledCancel; }
   // Shows or hides the Cancel button.
@@ -70,6 +76,8 @@ class TBaseDialog : public QDialog, public TContextUser {
   // False keeps the dialog open silently; an exception keeps it open with a message.
   virtual bool CheckInput() { return true; }
   virtual void ApplyDialog() {}
+  // Hands the applied copy to the caller's object, for a save at OK (ExecuteSaving).
+  virtual void CommitTarget() {}
   virtual void ApplyReadOnly();
   virtual void AfterOK() {}
 
@@ -91,6 +99,8 @@ class TBaseDialog : public QDialog, public TContextUser {
   bool FReadOnly = false;
   bool FModified = false;
   int FClickedButtonTag = 0;
+  // The save of the present ExecuteSaving run.
+  std::function<void()> FSave;
   bool FInitialized = false;
 
   QWidget* FClientArea;

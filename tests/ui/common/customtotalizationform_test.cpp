@@ -31,6 +31,7 @@
 #include "lib/staffs.h"
 #include "lib/yearmonths.h"
 #include "tests/support/screenfixture.h"
+#include "ui/common/commondialog.h"
 #include "ui/controls/exgrid.h"
 #include "ui/controls/monthselector.h"
 #include "ui/toolkit/basedialog.h"
@@ -596,6 +597,55 @@ TEST_F(TotalsBaseTest, WithoutShopSelectionTheShopButtonAndOtherShopsStaffStayAw
   EXPECT_TRUE(form.ButtonShop()->isHidden());
   EXPECT_NE(Item(form.PopupStaff(), "佐藤 花子"), nullptr);
   EXPECT_EQ(Item(form.PopupStaff(), "鈴木 一郎"), nullptr);
+}
+
+// The staff menu's search entry opens the common dialog's staff search; the member found
+// becomes the screen's staff. Without other shops the search lists only the shop's staff.
+TEST_F(TotalsBaseTest, TheStaffMenusSearchEntryChoosesTheStaffFound) {
+  struct TCase {
+    bool AllowShopSelect;
+    QStringList Listed;
+  };
+  for (const TCase& c : {TCase{true, {"佐藤 花子", "鈴木 一郎"}}, TCase{false, {"佐藤 花子"}}}) {
+    SCOPED_TRACE(c.AllowShopSelect);
+    FApplicationSetting->WriteBool("AccessControl", "AllowShopSelect", c.AllowShopSelect);
+    TTestTotalsForm& form = Open();
+    QAction* search = Item(form.PopupStaff(), "スタッフ検索...");
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(form.PopupStaff()->actions().indexOf(search), 2);  // below the whole shop
+    QStringList listed;
+    FModals.Expect([&](QDialog& ADialog) {
+      TExGrid* grid = static_cast<TCommonDlg&>(ADialog).Grid();
+      int pick = -1;
+      for (int row = 1; row < grid->RowCount(); ++row) {
+        listed << grid->Cells(1, row);
+        if (grid->Cells(1, row) == c.Listed.back()) pick = row;
+      }
+      if (pick > 0)
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, pick).center());
+      static_cast<TCommonDlg&>(ADialog).ButtonOK()->click();
+      return int(mrNone);
+    });
+    const int loads = form.Loads;
+    const int runs = FModals.Runs();
+    search->trigger();
+    EXPECT_EQ(FModals.Runs(), runs + 1);
+    listed.sort();
+    EXPECT_EQ(listed, c.Listed);
+    const QString key = c.AllowShopSelect ? "STAFF_12_2" : "STAFF_12_1";
+    EXPECT_EQ(form.StaffKey(), key);
+    EXPECT_EQ(form.StaffName(), c.Listed.back());
+    EXPECT_EQ(form.Loads, loads + 1);
+
+    // Cancel keeps the staff chosen.
+    FModals.Expect([](QDialog& ADialog) {
+      static_cast<TCommonDlg&>(ADialog).ButtonCancel()->click();
+      return int(mrNone);
+    });
+    search->trigger();
+    EXPECT_EQ(form.StaffKey(), key);
+    FForms.clear();
+  }
 }
 
 TEST_F(TotalsBaseTest, ShowingTheScreenAgainKeepsItsTermAndBar) {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include "lib/errors.h"
@@ -111,7 +112,9 @@ TEST_F(MonthSelectorTest, ExtraEntriesChangeCaptionAndValueButNotTheMonth) {
   EXPECT_EQ(FSelector.ExtraValue(), 999);
   EXPECT_EQ(FSelector.Year() * 100 + FSelector.Month(), 202605);
   FSelector.Update();
-  EXPECT_TRUE(Entries(FSelector.Popup()).contains("全期間|999*"));
+  // The entry is the one ticked: no month beside it.
+  const QStringList ticked = Entries(FSelector.Popup()).filter(QRegularExpression("\\*$"));
+  EXPECT_EQ(ticked, QStringList{"全期間|999*"});
 }
 
 TEST_F(MonthSelectorTest, AnEntryWithAnInvalidMonthRaises) {

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "databases/settings/cashbooksettings.h"
+#include "lib/errors.h"
 #include "tests/support/ptypair.h"
 #include "tests/ui/front/cashfixture.h"
 #include "ui/controls/exgrid.h"
@@ -135,6 +136,39 @@ TEST_F(CashRegisterWidgetTest, TheMainPartOfInProposesTheMorningChangeUntilTheDr
   FModals.Expect([](QDialog&) { return int(mrCancel); });
   widget->PopAddMorningClick(0);
   EXPECT_EQ(Int("SELECT COUNT(*) FROM cash"), 2);
+}
+
+// A save refused (the database is taking back a restore) leaves the entry open with the
+// amount typed; OK once the save goes through stores it.
+TEST_F(CashRegisterWidgetTest, ARefusedSaveKeepsTheEntryOpenWithWhatWasTyped) {
+  TCashRegisterWidget* widget = NewWidget();
+  ASSERT_NE(widget, nullptr);
+  FDb->SetSaveGate([](bool) {
+    throw EApplicationError(QStringLiteral("データを戻しているため保存できません"));
+  });
+  FBoxes.Expect(mrOk);
+  bool openAfterRefusal = false;
+  QString kept;
+  FModals.Expect([&](QDialog& ADialog) {
+    auto& editor = static_cast<TCashItemEditor&>(ADialog);
+    editor.EBoxPrice()->setText("30000");
+    editor.EBoxMemo()->setText("両替");
+    editor.ButtonOK()->click();
+    QApplication::processEvents();
+    openAfterRefusal = editor.isVisible();
+    kept = editor.EBoxPrice()->text() + "/" + editor.EBoxMemo()->text();
+    FDb->SetSaveGate(nullptr);
+    editor.ButtonOK()->click();
+    QApplication::processEvents();
+    return int(mrNone);
+  });
+  widget->PopAddMorningClick(0);
+  ASSERT_EQ(FBoxes.Boxes().size(), 1u);
+  EXPECT_EQ(FBoxes.Boxes()[0].Text, "データを戻しているため保存できません");
+  EXPECT_TRUE(openAfterRefusal);
+  EXPECT_EQ(kept, "30000/両替");
+  EXPECT_EQ(Str("SELECT CONCAT(cashKind,'/',priceWithTax,'/',memo) FROM cash"), "0/30000/両替");
+  EXPECT_EQ(widget->Cash(), 30000);
 }
 
 // The widget's figure and the cash list's レジ金 agree on an expense typed without tax.

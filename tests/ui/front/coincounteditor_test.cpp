@@ -64,16 +64,20 @@ TEST_F(CoinCountEditorTest, TypedCountsMakeSubtotalsAndTheYenTotal) {
     TypeCount(AEditor, RowOf(AEditor, mk10000), "3");
     TypeCount(AEditor, RowOf(AEditor, mk1000), "2");
     TypeCount(AEditor, RowOf(AEditor, mk100), "5");
+    // Leading zeros typed are not kept: the count shows as counts do.
+    TypeCount(AEditor, RowOf(AEditor, mk10), "007");
+    EXPECT_EQ(AEditor.Grid()->Cells(2, RowOf(AEditor, mk10)), "7");
     EXPECT_EQ(AEditor.Grid()->Cells(3, RowOf(AEditor, mk10000)), "30,000");
     EXPECT_EQ(AEditor.Grid()->Cells(3, RowOf(AEditor, mk1000)), "2,000");
     EXPECT_EQ(AEditor.Grid()->Cells(3, RowOf(AEditor, mk100)), "500");
-    EXPECT_EQ(AEditor.PanelTotal()->text(), QString::fromUtf8("\u00A532,500"));
+    EXPECT_EQ(AEditor.PanelTotal()->text(), QString::fromUtf8("\u00A532,570"));
   }));
   result = GetCoinCountEditor().CoinCounts();
   EXPECT_EQ(result[mk10000], 3);
   EXPECT_EQ(result[mk1000], 2);
   EXPECT_EQ(result[mk100], 5);
-  EXPECT_EQ(CoinCountsTotal(result), 32500);
+  EXPECT_EQ(result[mk10], 7);
+  EXPECT_EQ(CoinCountsTotal(result), 32570);
 }
 
 TEST_F(CoinCountEditorTest, ACountIsNeverNegativeAndTextThatIsNoNumberCountsZero) {

@@ -103,27 +103,31 @@ TEST_F(PayDlgTest, MethodsMoveTheAmountBetweenEdits) {
   Open(TPaymentTypes{ptCash});
   Run([&] {
     d.PayButton(ptCredit)->click();
-    EXPECT_EQ(d.EBoxCredit()->text(), "8500");
+    EXPECT_EQ(d.EBoxCredit()->text(), "8,500");
     EXPECT_EQ(d.EBoxCash()->text(), "");
     EXPECT_TRUE(d.EBoxCash()->isEnabled());
     // 3000 typed as credit: the cash part follows at once; the change counts cash only.
     Type(d.EBoxCredit(), "3000");
-    EXPECT_EQ(d.EBoxCash()->text(), "5500");
+    EXPECT_EQ(d.EBoxCash()->text(), "5,500");
+    // Amounts show with separators as the total does; a typed one once it is left.
+    Q_EMIT d.EBoxCredit()->editingFinished();
+    EXPECT_EQ(d.EBoxCredit()->text(), "3,000");
+    EXPECT_EQ(d.EBoxCash()->text(), "5,500");
     Type(d.EBoxReceived(), "6000");
     EXPECT_EQ(d.LabelBack()->text(), "500");
     // Credit released: cash alone again, at the amount due and read-only.
     d.PayButton(ptCredit)->click();
     EXPECT_TRUE(d.InputPanel(ptCredit)->isHidden());
-    EXPECT_EQ(d.EBoxCash()->text(), "8500");
+    EXPECT_EQ(d.EBoxCash()->text(), "8,500");
     EXPECT_FALSE(d.EBoxCash()->isEnabled());
   });
   // Opened with cash and credit, credit released: cash alone at the amount due.
   Open(TPaymentTypes{ptCash, ptCredit});
   Run([&] {
     Type(d.EBoxCredit(), "2000");
-    EXPECT_EQ(d.EBoxCash()->text(), "6500");
+    EXPECT_EQ(d.EBoxCash()->text(), "6,500");
     d.PayButton(ptCredit)->click();
-    EXPECT_EQ(d.EBoxCash()->text(), "8500");
+    EXPECT_EQ(d.EBoxCash()->text(), "8,500");
     EXPECT_FALSE(d.EBoxCash()->isEnabled());
     EXPECT_EQ(d.CreditPayment(), 0);
   });
@@ -134,7 +138,7 @@ TEST_F(PayDlgTest, MethodsMoveTheAmountBetweenEdits) {
     d.PayButton(ptCredit)->click();
     d.PayButton(ptGift)->click();
     EXPECT_EQ(d.PaymentTypes(), (TPaymentTypes{ptCash, ptGift}));
-    EXPECT_EQ(d.EBoxGift()->text(), "8500");
+    EXPECT_EQ(d.EBoxGift()->text(), "8,500");
     EXPECT_EQ(d.EBoxCash()->text(), "");
   });
 }

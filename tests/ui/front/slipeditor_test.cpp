@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "lib/linememos.h"
+#include "lib/menus.h"
 #include "tests/support/screenfixture.h"
 #include "tests/ui/front/slipeditorfixture.h"
 #include "ui/common/linememodialog.h"
@@ -207,6 +208,78 @@ TEST_F(SlipEditorTest, TheTaxNoteTellsOfMixedRatesOnlyWhereLinesDiffer) {
       EXPECT_EQ(editor.LabelTaxInfo()->text(), QString::fromUtf8(c.Note));
       return false;
     });
+  }
+}
+
+// A slip moved to a day of another standard rate: each tax-exclusive line takes the rate of
+// its kind, as its menu gives it (the standard rate of the day, or a reduced rate of its
+// own), not by the figure it was stored with; there and back ends where it started.
+TEST_F(SlipEditorTest, AMovedSlipsLinesTakeTheRateOfTheirKind) {
+  TMenuCategory category;
+  category.SetName("物販");
+  category.SetServiceKey(FCut);
+  category.SetMenuKind(mkItem);
+  FDb->SaveMaster(&category);
+  const auto saveMenu = [&](const QString& AName, double ARate) {
+    TSaleMenu menu;
+    menu.SetCategoryKey(category.Key());
+    menu.SetName(AName);
+    menu.SetKind(mkItem);
+    menu.SetServiceKey(FCut);
+    menu.SetTaxType(ttExclude);
+    menu.SetTaxRate(ARate);
+    menu.SetPrice(TPrice(1000, 0, 1000));
+    FDb->SaveSaleMenu(&menu);
+    auto stored = std::make_unique<TSaleMenu>();
+    stored->Assign(&menu);
+    return stored;
+  };
+  const auto standard = saveMenu("カット", 0);
+  const auto reduced = saveMenu("持ち帰り", 0.08);
+  const struct {
+    QDate Stored;
+    std::vector<QDate> Moves;
+    double Standard;  // the rates after the moves
+    double Reduced;
+  } cases[] = {
+      {QDate(2019, 9, 30), {QDate(2019, 10, 1)}, 0.1, 0.08},
+      {QDate(2019, 10, 1), {QDate(2019, 9, 30), QDate(2019, 10, 1)}, 0.1, 0.08},
+      {QDate(2019, 10, 1), {QDate(2019, 9, 30)}, 0.08, 0.08},
+      {QDate(2019, 9, 30), {QDate(2019, 10, 1), QDate(2019, 9, 30)}, 0.08, 0.08},
+  };
+  TSlipEditor& editor = GetSlipEditor();
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.Stored.toString(Qt::ISODate) + " > " + c.Moves.back().toString(Qt::ISODate))
+                     .toStdString());
+    auto slip = NewSlip();
+    slip->SetDate(FromQDate(c.Stored));
+    AddService(*slip, FCut, FSato);
+    for (const TSaleMenu* menu : {standard.get(), reduced.get()}) {
+      auto* item = new TSlipItem(slip.get());
+      item->Assign(menu);
+      item->StaffKeys().Add(FSato + "=0");
+      slip->Items().Add(item);
+    }
+    slip->Calc();
+    FDb->SaveSlip(*slip, 1);
+    auto stored = FDb->LoadSlip(slip->Key());
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->Items().Count(), 2);
+    ASSERT_TRUE(Run(editor, *stored, [&] {
+      for (const QDate& day : c.Moves) editor.DBoxDate()->setDate(day);
+      return true;
+    }));
+    FDb->SaveSlip(*stored, 1);
+    auto moved = FDb->LoadSlip(slip->Key());
+    EXPECT_DOUBLE_EQ(moved->TaxRate(), c.Moves.back() < QDate(2019, 10, 1) ? 0.08 : 0.1);
+    const TSlipItem& cut = *moved->Items()[0];
+    const TSlipItem& takeAway = *moved->Items()[1];
+    EXPECT_DOUBLE_EQ(cut.TaxRate(), c.Standard);
+    EXPECT_EQ(cut.Sales(),
+              TPrice(1000, qint32(c.Standard * 1000), 1000 + qint32(c.Standard * 1000)));
+    EXPECT_DOUBLE_EQ(takeAway.TaxRate(), c.Reduced);
+    EXPECT_EQ(takeAway.Sales(), TPrice(1000, 80, 1080));
+    EXPECT_EQ(moved->SubTotalSales().WithTax, 1000 + qint32(c.Standard * 1000) + 1080);
   }
 }
 

@@ -107,16 +107,61 @@ TEST_F(SlipPaymentTest, CashPaymentStampsPrintsOpensTheDrawerAndConfirms) {
   EXPECT_EQ(slip->PaidDate(), slip->Date());
   EXPECT_EQ(slip->Received(), 10000);
   EXPECT_EQ(FPty.Received(1), QByteArray("\x07"));
+  // The new slip has no number until it is stored: its receipt waits for that.
+  EXPECT_TRUE(Pdfs().isEmpty());
+  EXPECT_TRUE(editor.Modified());
+  SaveSlipOfRun(*FDb, *slip, false);
+  ASSERT_GT(slip->ID(), 0);
+  EXPECT_EQ(FDb->LoadSlip(slip->Key())->Status(), ssPaid);
   const QStringList pdfs = Pdfs();
   ASSERT_EQ(pdfs.size(), 1);
+  EXPECT_TRUE(pdfs[0].contains(QStringLiteral("領収証 %1_").arg(slip->ID())))
+      << pdfs[0].toStdString();
+  // The page as a person sees it, beside the screenshots.
+  if (const QString shots = qEnvironmentVariable("PELOK_SCREENSHOTS"); !shots.isEmpty())
+    QProcess::execute(
+        "pdftoppm", {"-png", "-r", "150", "-singlefile", pdfs[0], shots + "/receipt-paid-at-once"});
   const QString text = PdfText(pdfs[0]);
   EXPECT_TRUE(text.contains("お預かり 10,000")) << text.toStdString();
   EXPECT_TRUE(text.contains("お釣り 1,500")) << text.toStdString();
   // The staff the confirmation gave the slip is named on the receipt.
   EXPECT_TRUE(text.contains("担当者：佐藤")) << text.toStdString();
-  EXPECT_TRUE(editor.Modified());
-  FDb->SaveSlip(*slip, 1);
-  EXPECT_EQ(FDb->LoadSlip(slip->Key())->Status(), ssPaid);
+  EXPECT_TRUE(text.contains(QStringLiteral("No.%1").arg(slip->ID(), 10, 10, QLatin1Char('0'))))
+      << text.toStdString();
+  // Stored once more, it is owed nothing.
+  SaveSlipOfRun(*FDb, *slip, false);
+  EXPECT_EQ(Pdfs().size(), 1);
+}
+
+// A slip stored before it is paid has its number: the receipt comes with the payment; a
+// new slip paid and never stored gets none, also when another slip is stored later.
+TEST_F(SlipPaymentTest, AStoredSlipsReceiptComesAtOnceAndAnUnstoredOneGetsNone) {
+  auto stored = Unpaid();
+  FDb->SaveSlip(*stored, 1);
+  ASSERT_GT(stored->ID(), 0);
+  TSlipEditor& editor = GetSlipEditor();
+  ASSERT_TRUE(Run(editor, *stored, [&] {
+    ExpectPayDialog(10000, true);
+    editor.ButtonPay()->click();
+    QApplication::processEvents();
+    return false;
+  }));
+  ASSERT_EQ(Pdfs().size(), 1);
+  EXPECT_TRUE(PdfText(Pdfs()[0]).contains(
+      QStringLiteral("No.%1").arg(stored->ID(), 10, 10, QLatin1Char('0'))));
+
+  auto dropped = Unpaid();
+  ASSERT_TRUE(Run(editor, *dropped, [&] {
+    ExpectPayDialog(10000, true);
+    editor.ButtonPay()->click();
+    QApplication::processEvents();
+    return false;
+  }));
+  EXPECT_TRUE(editor.ReceiptOwed());
+  auto other = Unpaid();
+  editor.SetSlip(other.get());
+  SaveSlipOfRun(*FDb, *other, false);
+  EXPECT_EQ(Pdfs().size(), 1);
 }
 
 TEST_F(SlipPaymentTest, APaidSlipsChangedPaymentStaysOpenWithItsPaidTime) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -135,6 +136,66 @@ TEST_F(TargetEditorTest, AFigureLeftWithTabShowsItsSeparators) {
     AEditor.ButtonOK()->click();
   }));
   EXPECT_EQ(FTarget.GetItemValue("customerCount"), 200000);
+}
+
+// The columns fit the grid at the default font and at 14: the description takes what the
+// others leave, and nothing scrolls sideways.
+TEST_F(TargetEditorTest, TheColumnsFitTheGridWithoutSidewaysScrolling) {
+  for (const int size : {0, 14}) {
+    SCOPED_TRACE(size);
+    std::unique_ptr<test::TFontSizeScope> font;
+    if (size > 0) font = std::make_unique<test::TFontSizeScope>(size);
+    EXPECT_FALSE(Run(FTarget, [&](TTargetEditor& AEditor) {
+      QApplication::processEvents();
+      const TExGrid& grid = *AEditor.Grid();
+      int right = 0;
+      for (int c = 0; c < grid.ColCount(); ++c) right += grid.ColPixels(c) + grid.GridLineWidth();
+      EXPECT_LE(right, grid.viewport()->width());
+      EXPECT_GT(grid.ColWidths(4), 40);
+      EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+      AEditor.ButtonCancel()->click();
+    }));
+  }
+}
+
+// Escape gives back the figure typed and every figure worked out from it, so OK stores
+// nothing of what was taken back.
+TEST_F(TargetEditorTest, EscapeGivesBackEveryFigureWorkedOutFromTheCell) {
+  EXPECT_TRUE(Run(FTarget, [&](TTargetEditor& AEditor) {
+    Type(AEditor, "techSales", "20000");
+    Type(AEditor, "techCount", "4");
+    TExGrid& grid = *AEditor.Grid();
+    for (const auto& [key, worked] :
+         {std::pair{"customerCount", "totalAvg"}, {"techCount", "techAvg"}}) {
+      SCOPED_TRACE(key);
+      QStringList before;
+      for (int row = 1; row < grid.RowCount(); ++row) before << grid.Cells(kTargetValue, row);
+      const std::vector<double> values = [&] {
+        std::vector<double> all;
+        for (const TScoreElement* item : AEditor.Draft()->Items()) all.push_back(item->Value());
+        return all;
+      }();
+      QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                        grid.CellRect(kTargetValue, AEditor.RowOf(key)).center());
+      ASSERT_TRUE(grid.EditorMode());
+      grid.InplaceEditor()->selectAll();
+      QTest::keyClicks(grid.InplaceEditor(), "2");
+      EXPECT_EQ(AEditor.Draft()->GetItemValue(worked), 10000);
+      QTest::keyClick(grid.InplaceEditor(), Qt::Key_Escape);
+      QApplication::processEvents();
+      EXPECT_FALSE(grid.EditorMode());
+      QStringList after;
+      for (int row = 1; row < grid.RowCount(); ++row) after << grid.Cells(kTargetValue, row);
+      EXPECT_EQ(after, before);
+      int i = 0;
+      for (const TScoreElement* item : AEditor.Draft()->Items())
+        EXPECT_EQ(item->Value(), values[size_t(i++)]) << item->Key().toStdString();
+    }
+    AEditor.ButtonOK()->click();
+  }));
+  EXPECT_EQ(FTarget.GetItemValue("customerCount"), 0);
+  EXPECT_EQ(FTarget.GetItemValue("totalAvg"), 0);
+  EXPECT_EQ(FTarget.GetItemValue("techAvg"), 5000);
 }
 
 // Typed counts give rates; a usage list shows only its items and the hidden ones still

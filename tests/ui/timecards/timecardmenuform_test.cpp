@@ -7,7 +7,6 @@
 #include "databases/accounts.h"
 #include "tests/support/shellfixture.h"
 #include "ui/common/mastertypescreen.h"
-#include "ui/common/settingdialog.h"
 #include "ui/controls/expanels.h"
 #include "ui/toolkit/uiutils.h"
 
@@ -143,13 +142,12 @@ TEST_F(TimeCardMenuFormTest, ButtonsOpenTheirScreensThroughTheMainWindow) {
   menu->RefreshDisplay();
   QApplication::processEvents();
   test::SaveScreenshot(MainForm(), "timecard-menu.png");
-  // Unregistered screens stay dark; so does the settings button until its page exists.
+  // Unregistered screens stay dark; the shop's settings are a dialog and always open.
   for (TMenuButtonCategory* category : menu->MenuPanel()->Categories())
     for (TMenuButton* button : category->Buttons()) {
       const QString command = button->CommandHint();
-      const bool expected = command == "SHOPCONFIG"
-                                ? GetSettingDialog().Page(ssTimeCard) != nullptr
-                                : FScreens.IsRegistered(TimeCardMenuScreen(command));
+      const bool expected =
+          command == "SHOPCONFIG" || FScreens.IsRegistered(TimeCardMenuScreen(command));
       EXPECT_EQ(button->isEnabled(), expected) << command.toStdString();
     }
   EXPECT_FALSE(menu->FindButton("STAFF")->isEnabled());

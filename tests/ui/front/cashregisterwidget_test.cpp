@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "databases/savegate.h"
 #include "databases/settings/cashbooksettings.h"
 #include "lib/errors.h"
 #include "tests/support/ptypair.h"
@@ -143,8 +144,18 @@ TEST_F(CashRegisterWidgetTest, TheMainPartOfInProposesTheMorningChangeUntilTheDr
 TEST_F(CashRegisterWidgetTest, ARefusedSaveKeepsTheEntryOpenWithWhatWasTyped) {
   TCashRegisterWidget* widget = NewWidget();
   ASSERT_NE(widget, nullptr);
-  FDb->SetSaveGate([](bool) {
-    throw EApplicationError(QStringLiteral("データを戻しているため保存できません"));
+  // The widget's database refuses every write while the gate says so, as a restore's does.
+  struct TRefusingGate : TSaveGate {
+    bool Refusing = true;
+    bool Guards(const QString&) const override { return true; }
+    void BeforeSave(bool) override {
+      if (Refusing) throw EApplicationError(QStringLiteral("データを戻しているため保存できません"));
+    }
+  };
+  const auto gate = std::make_shared<TRefusingGate>();
+  const TSaveGateInstall install([&](TCommonDatabase& ADatabase) -> std::shared_ptr<TSaveGate> {
+    if (&ADatabase == FDb.get()) return gate;
+    return nullptr;
   });
   FBoxes.Expect(mrOk);
   bool openAfterRefusal = false;
@@ -157,7 +168,7 @@ TEST_F(CashRegisterWidgetTest, ARefusedSaveKeepsTheEntryOpenWithWhatWasTyped) {
     QApplication::processEvents();
     openAfterRefusal = editor.isVisible();
     kept = editor.EBoxPrice()->text() + "/" + editor.EBoxMemo()->text();
-    FDb->SetSaveGate(nullptr);
+    gate->Refusing = false;
     editor.ButtonOK()->click();
     QApplication::processEvents();
     return int(mrNone);

@@ -20,7 +20,7 @@
 // says so (SYNC_RESTORED, with the count), and only then uploads again. A central that went back
 // (its marks below what the site last saw of them) is said at once (SYNC_CENTRAL_BEHIND),
 // gets back every row of the site's database it lacks or holds older, and has its marks
-// raised again (SYNC_GIVEN_BACK); syncmarks.h has the whole table.
+// raised again (SYNC_GIVEN_BACK); syncrestorewatch.h has the whole table.
 // A clock set back is seen at the pass after the step (the clock went back against the time
 // that passed, or the site's newest row at the central lies ahead of it; syncclock.h has the
 // table): its tables are compared at once, and each pass reads the rows written since the one
@@ -113,10 +113,10 @@ class TSyncThread {
   // Takes back the rows of this site that the central holds, after a restore
   // (synctakeback.h, as the main program does).
   void Restore();
-  // Gives the central that went back the rows it lacks or holds older (syncmarks.h).
+  // Gives the central that went back the rows it lacks or holds older (syncrestorecopies.h).
   void GiveBack();
   // After a joint restore that ended with writes found nowhere: the site's own rows that
-  // other sites gave back to the central since come down (syncmarks.h).
+  // other sites gave back to the central since come down (syncrestorecopies.h).
   void TakeBackGivenRows();
   // What this site saw of the central's marks, raised to this pass's.
   void KeepSeenMarks();
@@ -176,7 +176,7 @@ class TSyncThread {
   QElapsedTimer FClock;
   // The clocks from pass to pass: a step back, and from which stamp each table's upload reads.
   TSyncClock FPassClock;
-  // The marks of both sides and what is done on them from pass to pass (syncmarks.h), and
+  // The marks of both sides and what is done on them from pass to pass (syncmarkstate.h), and
   // the site's own count as the programs of this PC last saw it.
   std::unique_ptr<TSyncMarkState> FMarks;
   std::unique_ptr<TSyncSeenCount> FSeenCount;

@@ -1,7 +1,7 @@
 #include "databases/sync/syncpasslock.h"
 
 #include "databases/database.h"
-#include "databases/sync/syncmark.h"
+#include "databases/sync/syncmarkrows.h"
 
 namespace pelok {
 

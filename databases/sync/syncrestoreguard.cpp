@@ -5,9 +5,10 @@
 #include "databases/database.h"
 #include "databases/databaseerrors.h"
 #include "databases/inifiles.h"
-#include "databases/sync/syncmark.h"
+#include "databases/sync/syncmarkrows.h"
 #include "databases/sync/syncnumbers.h"
 #include "databases/sync/syncstorage.h"
+#include "databases/sync/synctablesinprogress.h"
 #include "databases/sync/synctakeback.h"
 
 namespace pelok {

@@ -1,5 +1,5 @@
 #pragma once
-// The main program's side of a restored database (see syncmarks.h, whose decision it shares
+// The main program's side of a restored database (see syncrestorewatch.h, whose decision it shares
 // with the tool): before it numbers a save it makes sure that its database did not go back
 // to a backup while the central database holds this site's later rows. When it did, the rows
 // are taken back from the central first (seconds), so a new record never draws a number that
@@ -20,7 +20,8 @@
 
 #include "databases/savegate.h"
 #include "databases/settings/syncsettings.h"
-#include "databases/sync/syncmarks.h"
+#include "databases/sync/syncrestorewatch.h"
+#include "databases/sync/syncstatefile.h"
 
 namespace pelok {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Taking a restored site's rows back from the central database, once the restore decision
-// (TSyncRestoreWatch, syncmarks.h) says so: the one routine of the synchronisation tool and of
-// the main program, so that neither can take back over work the other let the user do since.
+// (TSyncRestoreWatch, syncrestorewatch.h) says so: the one routine of the synchronisation tool and
+// of the main program, so that neither can take back over work the other let the user do since.
 //
 // Under the restore lock of the site's database, held from before the counts are read until
 // the mark is written: the site's count and the central's are read again (a decision made on
@@ -14,8 +14,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "databases/sync/syncmark.h"
-#include "databases/sync/syncmarks.h"
+#include "databases/sync/syncmarkrows.h"
+#include "databases/sync/syncrestorecopies.h"
+#include "databases/sync/syncrestorewatch.h"
+#include "databases/sync/syncstatefile.h"
+#include "databases/sync/synctablesinprogress.h"
 
 namespace pelok {
 

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "databases/sync/syncmark.h"
+#include "databases/sync/syncmarkrows.h"
 #include "databases/sync/syncpasslock.h"
 #include "databases/sync/syncstorage.h"
 #include "sync/syncmainform.h"

@@ -18,7 +18,7 @@
 
 #include "databases/databasecreation.h"
 #include "databases/firstcompany.h"
-#include "databases/sync/syncmark.h"
+#include "databases/sync/syncstatefile.h"
 #include "lib/encoding.h"
 #include "lib/formats.h"
 #include "tests/support/databasefixture.h"

@@ -1,11 +1,11 @@
 #pragma once
 // What the marks of the synchronisation tell after a database went back to a backup, and
-// what the tool and the main program then do. The marks are TSyncMark (syncmark.h): each
+// what the tool and the main program then do. The marks are TSyncMark (syncmarkrows.h): each
 // site's count of its writes to the central, kept at the site and at the central. Beside them
 // each site keeps the central's marks as it last saw them (section SyncSeen of its setting
 // table), and the programs of a PC keep in a file beside the settings file the site's own
-// count as they last saw it (TSyncSeenCount), which no restore of the database takes back.
-// Both programs decide a take-back alike, on the same three counts (TSyncRestoreWatch).
+// count as they last saw it (TSyncSeenCount, syncstatefile.h), which no restore of the database
+// takes back. Both programs decide a take-back alike, on the same three counts (TSyncRestoreWatch).
 //
 // Event, how it is seen, what is done:
 //
@@ -55,45 +55,19 @@
 //     Seen and done as a joint restore: after the wait the file is named and set right.
 //
 // A take-back and a save never run at once: the one that takes back holds the restore lock
-// of the site's database (syncmark.h) until the rows it took are committed, and a save waits
+// of the site's database (syncmarkrows.h) until the rows it took are committed, and a save waits
 // while another session holds it. Both programs take back through one routine
 // (synctakeback.h), which reads the counts again under that lock.
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
-#include <utility>
 
-#include "databases/sync/syncmark.h"
-#include "databases/sync/syncstorage.h"
+#include "databases/sync/syncmarkrows.h"
+#include "databases/sync/synctablesinprogress.h"
 
 namespace pelok {
-
-class TDatabase;
-
-// A step over every table that may take several passes (a take-back, a give-back): the tables
-// not yet done and the rows moved so far.
-class TSyncTablesInProgress {
- public:
-  void Begin(const QStringList& ATables);
-  void Done(const QString& ATable) { FPending.remove(ATable); }
-  void Add(qint64 ARows) { FRows += ARows; }
-  void End();
-  bool Active() const { return FActive; }
-  bool Pending(const QString& ATable) const { return FPending.contains(ATable); }
-  // Every table done; the step may still have its marks to write.
-  bool AllDone() const { return FActive && FPending.isEmpty(); }
-  QStringList PendingTables() const;
-  qint64 Rows() const { return FRows; }
-
- private:
-  bool FActive = false;
-  QSet<QString> FPending;
-  qint64 FRows = 0;
-};
 
 // What a program reads to tell a restore of its site.
 struct TSyncRestoreReads {
@@ -160,113 +134,6 @@ class TSyncRestoreWatch {
   TSyncTablesInProgress FTables;
 };
 
-// The marks of both sides from pass to pass of the tool, and its moves on them; the engine
-// reads and writes the sides and hands over what it read.
-class TSyncMarkState {
- public:
-  TSyncMarkState(const QString& AUpdateKey, const QStringList& ATables, qint64 ARestoreWaitMS);
-
-  // The start of a pass: the marks of both sides, what this site saw of the central's, and
-  // the central's notices of joint restores.
-  void MarksRead(const TSyncMark& ALocal, const QHash<QString, TSyncMark>& ACentral,
-                 const QHash<QString, qint64>& ASeen, const TSyncRestoreNotices& ANotices = {});
-  // They could not be read, or a side's pass lock was not taken: neither restore nor upload
-  // can be told this pass.
-  void MarksUnread(const QString& AError);
-  const QString& MarksError() const { return FMarksError; }
-  bool MarksKnown() const { return FMarksError.isEmpty(); }
-  // The central database lacks the table of the marks (no upload). True when that is to be
-  // said: once, until the marks are read again.
-  bool CentralUnset(bool AMissing);
-  bool Unset() const { return FCentralUnset; }
-  // The end of a pass that ran.
-  void PassEnded();
-
-  // The site's restore: the decision on this pass's marks, APc (the PC's count) and the
-  // site's wait as read (SyncReadWait).
-  TSyncRestoreDecision RestoreDecision(std::optional<qint64> APc, const TSyncWaitReads& AWait);
-  TSyncTablesInProgress& TakingBack() { return FRestore.Tables(); }
-  // The site's rows are back (synctakeback.h), its mark now AMark.
-  void Restored(const TSyncMark& AMark);
-  qint64 LocalWrites() const { return FLocalMark.Writes; }
-  bool UploadHeldBack(const QString& ATable) const;
-
-  // The central's give-back: false when none is due (no count behind, no other site's
-  // notice of a joint restore unanswered). ABegins: it starts now (say so).
-  bool GiveBackDue(bool& ABegins);
-  // The notices the give-back in progress answers once it is over, by restored site.
-  const QHash<QString, qint64>& Answering() const { return FAnswering; }
-
-  // This site, restored together with the central, went on after its wait with writes found
-  // nowhere, and its notice stands: other sites may still give its rows back. Its own rows
-  // go up only over older stamps, and those the central holds newer come down.
-  bool RecoveringLost() const;
-  // The sites not heard from since the notice; whether the own rows are due to come down
-  // (the answers changed since they last came down whole); and, once they came down with
-  // every site heard from, whether the notice is to go.
-  QStringList Unheard() const;
-  bool OwnRowsDue() const;
-  void OwnRowsRead();
-  bool NoticeEnds() const;
-  void NoticeEnded();
-  TSyncTablesInProgress& GivingBack() { return FGiveBack; }
-  const QStringList& Behind() const { return FBehind; }
-  // The central's marks to raise once every table is given back; CentralRaised when written.
-  QHash<QString, TSyncMark> CentralMarksToRaise() const;
-  void CentralRaised(const QHash<QString, TSyncMark>& AMarks);
-
-  // What this site saw of the central's marks, raised to this pass's: none when nothing to
-  // keep (or a give-back is not over).
-  std::optional<QHash<QString, qint64>> SeenToKeep() const;
-  void SeenKept(const QHash<QString, qint64>& ASeen) { FSeen = ASeen; }
-
-  // The upload: it starts; it wrote rows, the oldest of a group AOldest (0: none), read in
-  // the order of their stamps (AOrdered) from ANewest, the site's newest stamp at the central.
-  void UploadStarts();
-  void UploadWrote(TDateTime AOldest, bool AOrdered, TDateTime ANewest);
-  // The site's marks after an upload that wrote rows, the site's first: none when none are due.
-  std::optional<std::pair<TSyncMark, TSyncMark>> MarksAfterUpload() const;
-  void LocalMarkWritten(const TSyncMark& AMark) { FLocalMark = AMark; }
-  void CentralMarkWritten(const TSyncMark& AMark) { FCentralMarks.insert(FUpdateKey, AMark); }
-
-  // The other sites' late numbers that moved since the last look: their rows are read again
-  // from the stamp given (LateFloors), or, where several moves were missed, every table is
-  // compared (true).
-  bool TakeLateMarks();
-  const QHash<QString, TSyncStamps>& LateFloors() const { return FLateFloors; }
-  // A download of ATable ended well.
-  void LateTableRead(const QString& ATable) { FLateFloors.remove(ATable); }
-
- private:
-  QString FUpdateKey;
-  QStringList FTables;
-  TSyncMark FLocalMark;
-  QHash<QString, TSyncMark> FCentralMarks;
-  QString FMarksError;
-  bool FCentralUnset = false;
-  bool FCentralUnsetSaid = false;
-  TSyncRestoreWatch FRestore;
-  // What this site last saw of the central's marks; the sites the central counts less for
-  // since, and the give-back in progress.
-  QHash<QString, qint64> FSeen;
-  QStringList FBehind;
-  TSyncTablesInProgress FGiveBack;
-  // The central's notices of joint restores; the ones the give-back answers; the sites heard
-  // from when this site's own rows last came down whole (none: not since the tool started).
-  TSyncRestoreNotices FNotices;
-  QHash<QString, qint64> FAnswering;
-  std::optional<QStringList> FOwnRowsHeard;
-  // This pass's upload: whether it wrote rows, and the oldest stamp of those that other
-  // sites' stamps pass over (0: none).
-  bool FUploadWrote = false;
-  TDateTime FLateFrom = 0;
-  // The other sites' late numbers last seen, whether a pass read the marks yet, and by table
-  // the stamps from which their rows are read again until a download of the table ends well.
-  QHash<QString, qint64> FLateSeen;
-  bool FMarksSeen = false;
-  QHash<QString, TSyncStamps> FLateFloors;
-};
-
 // The decisions on counts alone.
 class TSyncMarks {
  public:
@@ -282,31 +149,9 @@ class TSyncMarks {
                                        const QHash<QString, TSyncMark>& ACentral);
 };
 
-using TSyncTableError = std::function<void(const QString& ATable, const QString& AMessage)>;
-
 // What a take-back after the wait tells the user: at most ALost writes that the state file
 // AStateFile counted are not at the central; AUnheard, the sites not heard from since the
 // restore, may still hold them; their numbers are not drawn again.
 QString SyncLostText(const QString& AStateFile, qint64 ALost, const QStringList& AUnheard);
-
-// Brings down from ACentral the rows of AUpdateKey in ATable that ALocal lacks or holds with
-// an older stamp (rows another site gave back after a joint restore). The rows written; a row
-// refused lands in AFailures.
-qint64 SyncTakeBackNewer(TDatabase& ACentral, TDatabase& ALocal, const QString& ATable,
-                         const QString& AUpdateKey, QList<TSyncFailure>& AFailures);
-
-// Takes back the rows of AUpdateKey that ACentral holds with other values than ALocal, in
-// the tables of AStep still pending (done ones leave it, their rows added to it), the
-// central's copy winning whatever the stamps. A table that fails is named to AOnError and
-// stays pending.
-void SyncTakeBack(TDatabase& ACentral, TDatabase& ALocal, const QStringList& ATables,
-                  const QString& AUpdateKey, TSyncTablesInProgress& AStep,
-                  const TSyncTableError& AOnError);
-
-// Gives ATable's rows back to a central that went back: those of every site that ACentral
-// lacks or holds older (AUpdateKey's rows as an upload writes them). The rows written; a
-// row refused lands in AFailures.
-qint64 SyncGiveBack(TDatabase& ALocal, TDatabase& ACentral, const QString& ATable,
-                    const QString& AUpdateKey, QList<TSyncFailure>& AFailures);
 
 }  // namespace pelok

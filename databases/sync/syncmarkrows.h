@@ -1,16 +1,14 @@
 #pragma once
-// The mark of a site: what the synchronisation tool keeps of each site in a database beside
-// the rows, in rows of the table setting held for no company and without stamps, so that no
-// copy reads them and each side keeps its own. Here are the mark's row and its format, what a
-// site last saw of the central's marks, the count of the site as the programs of a PC last saw
-// it (a file no restore takes back), the start of a joint restore's wait and its notice at the
-// central, and the names of the tool's server locks. What the marks tell and what is done then
-// is syncmarks.h.
+// The rows the synchronisation tool keeps of each site in a database beside the rows it
+// copies, in rows of the table setting held for no company and without stamps, so that no
+// copy reads them and each side keeps its own: the mark's row and its format, what a site last
+// saw of the central's marks, the start of a joint restore's wait, and its notice at the
+// central; beside them the names of the tool's server locks and the site's count read with
+// its restore lock. What the marks tell is syncrestorewatch.h.
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <optional>
 
 #include "lib/datetime.h"
@@ -18,7 +16,6 @@
 namespace pelok {
 
 class TDatabase;
-class TLocalSetting;
 
 // The table of the marks, as the tool names it when it cannot read or write them.
 QString SyncMarksTable();
@@ -102,32 +99,5 @@ struct TSyncLocalState {
 };
 TSyncLocalState SyncReadLocalState(TDatabase& ALocal, const QString& AUpdateKey,
                                    const QString& ALockName);
-
-// What the programs of this PC last saw of the site's own count, in a file beside the
-// settings file ("pelok_syncstate.ini"), which no restore of the database takes back. Kept
-// for one database and update key; another pair reads as never seen.
-class TSyncSeenCount {
- public:
-  TSyncSeenCount(const QString& ASettingFile, const QString& ADatabase, const QString& AUpdateKey);
-  ~TSyncSeenCount();
-  TSyncSeenCount(const TSyncSeenCount&) = delete;
-  TSyncSeenCount& operator=(const TSyncSeenCount&) = delete;
-  // None: no program of this PC has seen the count yet (a new PC, a file lost); -1: seen, and
-  // the site had no count.
-  std::optional<qint64> Read() const;
-  // Raises the count to AWrites (never lowers it); a count never seen is seen now.
-  void Raise(qint64 AWrites);
-  // Sets it: after a take-back the site counts what it took back.
-  void Set(qint64 AWrites);
-  // The highest number of each series that the tool sent to the central (syncnumbers.h),
-  // and their raise after a pass.
-  QHash<QString, qint64> Numbers() const;
-  void RaiseNumbers(const QHash<QString, qint64>& ANumbers);
-  QString FileName() const;
-
- private:
-  std::unique_ptr<TLocalSetting> FFile;
-  QString FOf;
-};
 
 }  // namespace pelok

@@ -14,6 +14,7 @@
 #include "databases/settings/cashbooksettings.h"
 #include "lib/errors.h"
 #include "tests/support/ptypair.h"
+#include "tests/support/refusinggate.h"
 #include "tests/ui/front/cashfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/front/cashitemeditor.h"
@@ -143,9 +144,7 @@ TEST_F(CashRegisterWidgetTest, TheMainPartOfInProposesTheMorningChangeUntilTheDr
 TEST_F(CashRegisterWidgetTest, ARefusedSaveKeepsTheEntryOpenWithWhatWasTyped) {
   TCashRegisterWidget* widget = NewWidget();
   ASSERT_NE(widget, nullptr);
-  FDb->SetSaveGate([](bool) {
-    throw EApplicationError(QStringLiteral("データを戻しているため保存できません"));
-  });
+  test::TRefusingGate gate;
   FBoxes.Expect(mrOk);
   bool openAfterRefusal = false;
   QString kept;
@@ -157,14 +156,14 @@ TEST_F(CashRegisterWidgetTest, ARefusedSaveKeepsTheEntryOpenWithWhatWasTyped) {
     QApplication::processEvents();
     openAfterRefusal = editor.isVisible();
     kept = editor.EBoxPrice()->text() + "/" + editor.EBoxMemo()->text();
-    FDb->SetSaveGate(nullptr);
+    gate.SetRefuse(false);
     editor.ButtonOK()->click();
     QApplication::processEvents();
     return int(mrNone);
   });
   widget->PopAddMorningClick(0);
   ASSERT_EQ(FBoxes.Boxes().size(), 1u);
-  EXPECT_EQ(FBoxes.Boxes()[0].Text, "データを戻しているため保存できません");
+  EXPECT_EQ(FBoxes.Boxes()[0].Text, test::TRefusingGate::Message());
   EXPECT_TRUE(openAfterRefusal);
   EXPECT_EQ(kept, "30000/両替");
   EXPECT_EQ(Str("SELECT CONCAT(cashKind,'/',priceWithTax,'/',memo) FROM cash"), "0/30000/両替");

@@ -126,10 +126,8 @@ void TContactEditor::SetContact(TContact* AValue) {
   SetModified(false);
 }
 
-bool TContactEditor::Execute() {
-  const bool result = TBaseDialog::Execute();
-  if (result && FContact && FDraft) FContact->Assign(FDraft.get());
-  return result;
+void TContactEditor::CommitTarget() {
+  if (FContact && FDraft) FContact->Assign(FDraft.get());
 }
 
 void TContactEditor::RefreshDialog() {

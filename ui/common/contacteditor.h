@@ -28,7 +28,7 @@ class TContactEditor : public TBaseDialog {
   ~TContactEditor() override;
 
   // On OK the contact takes the draft.
-  bool Execute() override;
+  void CommitTarget() override;
 
   TContact* Contact() const { return FContact; }
   // Keeps AValue as the target and edits a copy; the device type follows the typed value

@@ -27,14 +27,16 @@ inline bool CourseMenuEditorAvailable() {
   return NamedDialogAvailable(CourseMenuEditorClassName());
 }
 
-// Edits AMenu in the registered editor (read-only when AReadOnly); true on OK, false when
-// none is registered or the user cancelled.
-inline bool EditCourseMenu(TSaleMenu& AMenu, bool AReadOnly) {
-  return RunNamedDialog<TCourseMenuEditing>(CourseMenuEditorClassName(),
-                                            [&](TCourseMenuEditing& AEditor, TBaseDialog& ADialog) {
-                                              AEditor.SetCourseMenu(&AMenu);
-                                              ADialog.SetReadOnly(AReadOnly);
-                                            })
+// Edits AMenu in the registered editor (read-only when AReadOnly), with ASave as its save;
+// true on OK, false when none is registered or the user cancelled.
+inline bool EditCourseMenu(TSaleMenu& AMenu, bool AReadOnly, const TEditorSave& ASave = {}) {
+  return RunNamedDialog<TCourseMenuEditing>(
+             CourseMenuEditorClassName(),
+             [&](TCourseMenuEditing& AEditor, TBaseDialog& ADialog) {
+               AEditor.SetCourseMenu(&AMenu);
+               ADialog.SetReadOnly(AReadOnly);
+             },
+             ASave)
       .Ok;
 }
 

@@ -83,10 +83,8 @@ void TMasterItemEditor::SetMasterItem(TMasterItem* AValue) {
   SetModified(false);
 }
 
-bool TMasterItemEditor::Execute() {
-  const bool result = TBaseDialog::Execute();
-  if (result && FMasterItem && FDraft) FMasterItem->Assign(FDraft.get());
-  return result;
+void TMasterItemEditor::CommitTarget() {
+  if (FMasterItem && FDraft) FMasterItem->Assign(FDraft.get());
 }
 
 TMasterItemPage* TMasterItemEditor::PageOf(const TMasterItem& AItem) const {

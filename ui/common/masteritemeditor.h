@@ -37,7 +37,7 @@ class TMasterItemEditor : public TBaseDialog {
   explicit TMasterItemEditor(QWidget* AParent = nullptr);
   ~TMasterItemEditor() override;
 
-  bool Execute() override;
+  void CommitTarget() override;
 
   TMasterItem* MasterItem() const { return FMasterItem; }
   // Replaces the draft by a copy of AValue of its own class and clears Modified; the

@@ -27,12 +27,12 @@ inline bool MenuEditorAvailable() {
   return NamedDialogAvailable(MenuEditorClassName());
 }
 
-// Edits AMenu in the registered editor; OK and Modified of the run, not OK when none is
-// registered or the user cancelled.
-inline TEditorRun EditSaleMenu(TSaleMenu& AMenu) {
+// Edits AMenu in the registered editor, with ASave as its save; OK and Modified of the run,
+// not OK when none is registered or the user cancelled.
+inline TEditorRun EditSaleMenu(TSaleMenu& AMenu, const TEditorSave& ASave = {}) {
   return RunNamedDialog<TMenuEditing>(
       MenuEditorClassName(),
-      [&](TMenuEditing& AEditor, TBaseDialog&) { AEditor.SetSaleMenu(&AMenu); });
+      [&](TMenuEditing& AEditor, TBaseDialog&) { AEditor.SetSaleMenu(&AMenu); }, ASave);
 }
 
 }  // namespace pelok

@@ -5,6 +5,8 @@
 // this; screens use those helpers and never cast the registry's dialogs themselves.
 
 #include <QString>
+#include <functional>
+#include <utility>
 
 #include "ui/toolkit/dialogregistry.h"
 
@@ -46,19 +48,38 @@ struct TEditorRun {
   bool CustomerModified = false;
 };
 
+// The save of a named run (TBaseDialog::ExecuteSaving): called at OK, once the caller's
+// object took what was typed, with the run as it stands. It raises to refuse, and the dialog
+// stays open with what was typed.
+using TEditorSave = std::function<void(const TEditorRun&)>;
+
 // Runs the registered dialog of the name that offers T: AHandOver(T&, TBaseDialog&) hands
-// it the caller's object (and sets anything else the run needs), then it runs modally.
+// it the caller's object (and sets anything else the run needs), then it runs modally, with
+// ASave as its save when given. AState(T&, TEditorRun&) adds what else the run tells.
 // Modified is the dialog's flag after an OK run. Not OK when none is registered or the
 // registered one does not offer T; AHandOver then is not called.
-template <class T, class THandOver>
-TEditorRun RunNamedDialog(const QString& AClassName, THandOver&& AHandOver) {
-  TEditorRun run;
+template <class T, class THandOver, class TState>
+TEditorRun RunNamedDialog(const QString& AClassName, THandOver&& AHandOver, TState&& AState,
+                          const TEditorSave& ASave) {
   const TNamedDialog<T> named = FindNamedDialog<T>(AClassName);
-  if (!named) return run;
+  if (!named) return {};
   AHandOver(*named.Editor, *named.Dialog);
-  run.Ok = named.Dialog->Execute();
-  run.Modified = run.Ok && named.Dialog->Modified();
-  return run;
+  const auto state = [&](bool AOk) {
+    TEditorRun run;
+    run.Ok = AOk;
+    run.Modified = AOk && named.Dialog->Modified();
+    if (AOk) AState(*named.Editor, run);
+    return run;
+  };
+  if (!ASave) return state(named.Dialog->Execute());
+  return state(named.Dialog->ExecuteSaving([&] { ASave(state(true)); }));
+}
+
+template <class T, class THandOver>
+TEditorRun RunNamedDialog(const QString& AClassName, THandOver&& AHandOver,
+                          const TEditorSave& ASave = {}) {
+  return RunNamedDialog<T>(
+      AClassName, std::forward<THandOver>(AHandOver), [](T&, TEditorRun&) {}, ASave);
 }
 
 }  // namespace pelok

@@ -10,22 +10,21 @@ namespace {
 
 // Runs the editor of the name on AObject through its setter.
 template <class T, class TObj>
-TEditorRun RunWithSetter(const QString& AClassName, TObj& AObject, void (T::*ASetter)(TObj*)) {
-  return RunNamedDialog<T>(AClassName,
-                           [&](T& AEditor, TBaseDialog&) { (AEditor.*ASetter)(&AObject); });
+TEditorRun RunWithSetter(const QString& AClassName, TObj& AObject, void (T::*ASetter)(TObj*),
+                         const TEditorSave& ASave) {
+  return RunNamedDialog<T>(
+      AClassName, [&](T& AEditor, TBaseDialog&) { (AEditor.*ASetter)(&AObject); }, ASave);
 }
 
 }  // namespace
 
-TEditorRun RunSlipEditor(TSlip& ASlip) {
-  TSlipEditorDialog* editor = nullptr;
-  TEditorRun run =
-      RunNamedDialog<TSlipEditorDialog>(SlipEditorClassName(), [&](auto& AEditor, TBaseDialog&) {
-        AEditor.SetSlip(&ASlip);
-        editor = &AEditor;
-      });
-  run.CustomerModified = run.Ok && editor->CustomerModified();
-  return run;
+TEditorRun RunSlipEditor(TSlip& ASlip, const TEditorSave& ASave) {
+  return RunNamedDialog<TSlipEditorDialog>(
+      SlipEditorClassName(), [&](auto& AEditor, TBaseDialog&) { AEditor.SetSlip(&ASlip); },
+      [](TSlipEditorDialog& AEditor, TEditorRun& ARun) {
+        ARun.CustomerModified = AEditor.CustomerModified();
+      },
+      ASave);
 }
 
 void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, bool ASaveCustomer) {
@@ -37,12 +36,20 @@ void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, const TEditorRun& AR
   SaveSlipOfRun(ADatabase, ASlip, ARun.CustomerModified);
 }
 
-TEditorRun RunCustomerEditor(TCustomer& ACustomer) {
-  return RunWithSetter(CustomerEditorClassName(), ACustomer, &TCustomerEditorDialog::SetCustomer);
+TEditorSave SlipSaveOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, bool AOnlyModified) {
+  return [&ADatabase, &ASlip, AOnlyModified](const TEditorRun& ARun) {
+    if (ARun.Modified || !AOnlyModified) SaveSlipOfRun(ADatabase, ASlip, ARun);
+  };
 }
 
-TEditorRun RunCashItemEditor(TCashItem& AItem) {
-  return RunWithSetter(CashItemEditorClassName(), AItem, &TCashItemEditorDialog::SetCashItem);
+TEditorRun RunCustomerEditor(TCustomer& ACustomer, const TEditorSave& ASave) {
+  return RunWithSetter(CustomerEditorClassName(), ACustomer, &TCustomerEditorDialog::SetCustomer,
+                       ASave);
+}
+
+TEditorRun RunCashItemEditor(TCashItem& AItem, const TEditorSave& ASave) {
+  return RunWithSetter(CashItemEditorClassName(), AItem, &TCashItemEditorDialog::SetCashItem,
+                       ASave);
 }
 
 std::unique_ptr<TCustomer> RunCustomerRegist(const QString& AShopKey) {
@@ -58,16 +65,16 @@ std::unique_ptr<TCustomer> RunCustomerRegist(const QString& AShopKey) {
   return customer;
 }
 
-TEditorRun RunDealerEditor(TDealer& ADealer) {
-  return RunWithSetter(DealerEditorClassName(), ADealer, &TDealerEditorDialog::SetDealer);
+TEditorRun RunDealerEditor(TDealer& ADealer, const TEditorSave& ASave) {
+  return RunWithSetter(DealerEditorClassName(), ADealer, &TDealerEditorDialog::SetDealer, ASave);
 }
 
-TEditorRun RunOrderEditor(TOrder& AOrder) {
-  return RunWithSetter(OrderEditorClassName(), AOrder, &TOrderEditorDialog::SetOrder);
+TEditorRun RunOrderEditor(TOrder& AOrder, const TEditorSave& ASave) {
+  return RunWithSetter(OrderEditorClassName(), AOrder, &TOrderEditorDialog::SetOrder, ASave);
 }
 
-TEditorRun RunTargetEditor(TTarget& ATarget) {
-  return RunWithSetter(TargetEditorClassName(), ATarget, &TTargetEditorDialog::SetTarget);
+TEditorRun RunTargetEditor(TTarget& ATarget, const TEditorSave& ASave) {
+  return RunWithSetter(TargetEditorClassName(), ATarget, &TTargetEditorDialog::SetTarget, ASave);
 }
 
 }  // namespace pelok

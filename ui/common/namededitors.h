@@ -7,8 +7,9 @@
 // target editor ("TTargetEditor"). Each is made by
 // class name through the dialog registry and handed the caller's object, which it changes
 // in place on OK (Execute true); Modified then says whether anything changed. Storing is the
-// caller's job. A screen keeps the action that needs an editor disabled while its …Available
-// is false.
+// caller's job: given as the run's save (TEditorSave), it runs at OK, and a save that raises
+// leaves the editor open with what was typed. A screen keeps the action that needs an editor
+// disabled while its …Available is false.
 
 #include <QString>
 #include <memory>
@@ -85,8 +86,9 @@ class TSlipEditorDialog {
   virtual bool CustomerModified() const = 0;
 };
 
-// Runs the registered slip editor on ASlip; not OK when none is registered.
-TEditorRun RunSlipEditor(TSlip& ASlip);
+// Runs the registered slip editor on ASlip; not OK when none is registered. The run's
+// CustomerModified says whether it changed the slip's customer.
+TEditorRun RunSlipEditor(TSlip& ASlip, const TEditorSave& ASave = {});
 // Stores a slip a slip editor returned with OK, with its summary rebuilt, and in the same
 // transaction its customer when ASaveCustomer (the run changed the customer): a drop
 // between two saves would leave a paid slip whose customer's visits, points and last visit
@@ -95,18 +97,21 @@ TEditorRun RunSlipEditor(TSlip& ASlip);
 // now, and what was owed to it till then (its receipt) follows.
 void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, bool ASaveCustomer);
 void SaveSlipOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, const TEditorRun& ARun);
+// The save of a slip editor's run on ASlip (SaveSlipOfRun); with AOnlyModified a run that
+// changed nothing stores nothing.
+TEditorSave SlipSaveOfRun(TPelokDatabase& ADatabase, TSlip& ASlip, bool AOnlyModified);
 // Runs the registered customer editor on ACustomer.
-TEditorRun RunCustomerEditor(TCustomer& ACustomer);
+TEditorRun RunCustomerEditor(TCustomer& ACustomer, const TEditorSave& ASave = {});
 // Runs the registered cash item editor on AItem.
-TEditorRun RunCashItemEditor(TCashItem& AItem);
+TEditorRun RunCashItemEditor(TCashItem& AItem, const TEditorSave& ASave = {});
 // Runs the registered registration form for a new customer of AShopKey; the customer it
 // made (a copy the caller owns) on OK, nullptr when cancelled or none is registered.
 std::unique_ptr<TCustomer> RunCustomerRegist(const QString& AShopKey);
 // Runs the registered dealer editor on ADealer.
-TEditorRun RunDealerEditor(TDealer& ADealer);
+TEditorRun RunDealerEditor(TDealer& ADealer, const TEditorSave& ASave = {});
 // Runs the registered purchase order editor on AOrder.
-TEditorRun RunOrderEditor(TOrder& AOrder);
+TEditorRun RunOrderEditor(TOrder& AOrder, const TEditorSave& ASave = {});
 // Runs the registered target editor on ATarget.
-TEditorRun RunTargetEditor(TTarget& ATarget);
+TEditorRun RunTargetEditor(TTarget& ATarget, const TEditorSave& ASave = {});
 
 }  // namespace pelok

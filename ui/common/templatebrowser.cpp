@@ -240,8 +240,7 @@ void SaveAsMailTemplate(TPelokDatabase& ADatabase, TLog* ALog, const QString& AS
   TMasterItemEditor& editor = GetMasterItemEditor();
   editor.SetImageName(QStringLiteral("text59"));
   editor.SetMasterItem(&item);
-  if (!editor.Execute()) return;
-  ADatabase.SaveMaster(&item);
+  if (!editor.ExecuteSaving([&] { ADatabase.SaveMaster(&item); })) return;
   if (ALog)
     ALog->AddNotice(GetMasterTypeCaption(item.MasterType()) + QStringLiteral("が追加されました(") +
                     item.Key() + QLatin1Char(':') + item.Name() + QLatin1Char(')'));

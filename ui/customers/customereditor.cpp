@@ -525,10 +525,8 @@ void TCustomerEditor::SetCustomer(TCustomer* AValue) {
   SetModified(false);
 }
 
-bool TCustomerEditor::Execute() {
-  const bool result = TBaseDialog::Execute();
-  if (result && FCustomer) FCustomer->Assign(FDraft.get());
-  return result;
+void TCustomerEditor::CommitTarget() {
+  if (FCustomer) FCustomer->Assign(FDraft.get());
 }
 
 bool TCustomerEditor::PageShown(TPage APage) const {

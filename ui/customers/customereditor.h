@@ -54,7 +54,7 @@ class TCustomerEditor : public TBaseDialog, public TCustomerEditorDialog {
   ~TCustomerEditor() override;
 
   // On OK the customer takes the draft.
-  bool Execute() override;
+  void CommitTarget() override;
   TCustomer* Customer() const { return FCustomer; }
   // Keeps AValue as the target (not owned) and edits a copy; clears Modified.
   void SetCustomer(TCustomer* AValue) override;

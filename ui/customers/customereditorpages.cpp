@@ -216,11 +216,13 @@ void TCustomerEditor::AddReserve() {
   item.SetRelativeKey(QStringLiteral("PAYMENT"));
   item.SetMemo(CashKindToStr(ckReserve) + QStringLiteral("として(") + FDraft->Name() +
                QStringLiteral(")"));
-  if (!RunCashItemEditor(item).Ok) return;
   // The entry, its payment and the entry's link to the payment in one transaction: the
   // drawer never shows a deposit that no customer holds.
-  TPayment payment(ptBefore);
-  Database().SaveDeposit(FDraft->Key(), item, payment);
+  if (!RunCashItemEditor(item, [&](const TEditorRun&) {
+         TPayment payment(ptBefore);
+         Database().SaveDeposit(FDraft->Key(), item, payment);
+       }).Ok)
+    return;
   RefreshPayments();
 }
 
@@ -288,9 +290,8 @@ void TCustomerEditor::AddRelation() {
   auto relation = std::make_unique<THumanRelationShip>(*FDraft, *chosen);
   TRelationShipEditor& editor = GetRelationShipEditor();
   editor.SetRelationShip(relation.get());
-  if (!editor.Execute()) return;
   // The relation and its reverse together; a reverse deleted earlier comes back.
-  Database().SaveRelationShipPair(*relation, false);
+  if (!editor.ExecuteSaving([&] { Database().SaveRelationShipPair(*relation, false); })) return;
   // The row of the pair was replaced: the draft's copy of it (deleted earlier, or live)
   // gives way to the new one.
   for (THumanRelationShip* old : FDraft->RelationShips())
@@ -309,8 +310,9 @@ void TCustomerEditor::EditRelation() {
   const THumanRelation before = relation->Relation();
   TRelationShipEditor& editor = GetRelationShipEditor();
   editor.SetRelationShip(relation);
-  if (!editor.Execute()) return;
-  Database().SaveRelationShipPair(*relation, relation->Relation() != before);
+  if (!editor.ExecuteSaving(
+          [&] { Database().SaveRelationShipPair(*relation, relation->Relation() != before); }))
+    return;
   RefreshRelations();
 }
 

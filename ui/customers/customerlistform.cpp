@@ -825,8 +825,10 @@ void TCustomerListForm::ActionAddExecute(bool AFree) {
   std::unique_ptr<TCustomer> customer = RunCustomerRegist(FParams.ShopKey());
   if (!customer) return;
   if (AFree) customer->SetCustomerType(ctFree);
-  if (!RunCustomerEditor(*customer).Ok) return;
-  Database().SaveCustomer(*customer);
+  if (!RunCustomerEditor(*customer, [&](const TEditorRun&) {
+         Database().SaveCustomer(*customer);
+       }).Ok)
+    return;
   if (TLog* log = Context().ApplicationLog())
     log->AddNotice(
         QStringLiteral("顧客が追加されました:[%1]%2").arg(customer->Key(), customer->Name()));
@@ -841,8 +843,10 @@ void TCustomerListForm::ActionEditExecute() {
   if (!customer)
     throw EApplicationError(QStringLiteral("指定された顧客が見つかりませんでした[") + key +
                             QLatin1Char(']'));
-  if (!RunCustomerEditor(*customer).Modified) return;
-  Database().SaveCustomer(*customer);
+  if (!RunCustomerEditor(*customer, [&](const TEditorRun& ARun) {
+         if (ARun.Modified) Database().SaveCustomer(*customer);
+       }).Modified)
+    return;
   if (TLog* log = Context().ApplicationLog())
     log->AddNotice(
         QStringLiteral("顧客データが変更されました:[%1]%2").arg(customer->Key(), customer->Name()));

@@ -746,9 +746,10 @@ void TCustomerViewerWidget::EditCustomerClick() {
   if (!CustomerEditorAvailable()) return;
   // A floating card gives way to the editor.
   if (isWindow()) hide();
-  const TEditorRun run = RunCustomerEditor(*FCustomer);
+  const TEditorRun run = RunCustomerEditor(*FCustomer, [&](const TEditorRun& ARun) {
+    if (ARun.Modified) Database().SaveCustomer(*FCustomer);
+  });
   if (!run.Ok || !run.Modified) return;
-  Database().SaveCustomer(*FCustomer);
   FCustomerKey = FCustomer->Key();
   if (TLog* log = Context().ApplicationLog())
     log->AddInformation(QStringLiteral("顧客データが変更されました:[%1]%2")
@@ -773,10 +774,9 @@ void TCustomerViewerWidget::VisitClick() {
   slip.SetShop(shop.get());
   slip.SetCustomer(*FCustomer);
   slip.SetRegistCustomer(false);
-  const TEditorRun run = RunSlipEditor(slip);
-  if (!run.Ok) return;
   // Changes made to the customer in the editor are stored with the visit.
-  SaveSlipOfRun(db, slip, run);
+  const TEditorRun run = RunSlipEditor(slip, SlipSaveOfRun(db, slip, false));
+  if (!run.Ok) return;
   TMainForm* main = ProgramMainForm();
   TBaseChildForm* active = main ? main->ActiveChildForm() : nullptr;
   if (active && active->ClassName() == QStringLiteral("TFrontForm")) {
@@ -801,11 +801,12 @@ void TCustomerViewerWidget::DepositClick() {
   item.SetRelativeKey(QStringLiteral("PAYMENT"));
   item.SetMemo(QStringLiteral("予約金") + QStringLiteral("として(") + FCustomer->GetName() +
                QLatin1Char(')'));
-  const TEditorRun run = RunCashItemEditor(item);
-  if (!run.Ok) return;
   // The cash entry, its prepayment and the entry's link to it stand or fall together.
-  TPayment payment(ptBefore);
-  db.SaveDeposit(FCustomer->Key(), item, payment);
+  if (!RunCashItemEditor(item, [&](const TEditorRun&) {
+         TPayment payment(ptBefore);
+         db.SaveDeposit(FCustomer->Key(), item, payment);
+       }).Ok)
+    return;
   LoadPayments();
 }
 

@@ -297,9 +297,7 @@ void TCustomerViewerWidget::HistoryEditClick() {
   if (key.isEmpty()) return;
   std::unique_ptr<TSlip> slip = Database().LoadSlip(key);
   if (!slip) return;
-  const TEditorRun run = RunSlipEditor(*slip);
-  if (!run.Ok || !run.Modified) return;
-  SaveSlipOfRun(Database(), *slip, run);
+  if (!RunSlipEditor(*slip, SlipSaveOfRun(Database(), *slip, true)).Modified) return;
   LoadHistory(0);
 }
 

@@ -889,11 +889,11 @@ void TMailListForm::AddContact(int ATag) {
     editor.Initialize();
     editor.SetEnabledName(true);
     editor.SetContact(contact.get());
-    if (editor.Execute()) {
+    editor.ExecuteSaving([&] {
       contact->BuildCode();
       Database().SaveAnyContact(contact.get());
       Database().UpdateMailName(contact->Value(), contact->Name(), mdtNone, !sent);
-    }
+    });
   } else if (TContactOwner owner;
              !address.isEmpty() &&
              AddContactToOwner(Database(), ATag, ckEmail, address, Account().ShopKey(), owner)) {
@@ -961,12 +961,16 @@ void TMailListForm::ActionExportExecute() {
   });
 }
 
-bool TMailListForm::EditMasterItem(TMasterItem& AItem, const QString& AImageName) {
+bool TMailListForm::EditMasterItem(TMasterItem& AItem, const QString& AImageName,
+                                   bool AOnlyModified) {
   TMasterItemEditor& editor = GetMasterItemEditor();
   editor.SetImageName(AImageName);
   editor.SetMasterItem(&AItem);
   editor.SetReadOnly(false);
-  return editor.Execute();
+  const auto save = [&] { return editor.Modified() || !AOnlyModified; };
+  return editor.ExecuteSaving([&] {
+    if (save()) Database().SaveMaster(&AItem);
+  }) && save();
 }
 
 void TMailListForm::Notice(const QString& AText) {
@@ -988,8 +992,7 @@ void TMailListForm::ActionNewFolderExecute() {
     return;
   }
   std::unique_ptr<TMailFolder> folder = parent->CreateSubFolder(QStringLiteral("新しいフォルダ"));
-  if (!EditMasterItem(*folder, MailListFolderImage(*folder))) return;
-  Database().SaveMaster(folder.get());
+  if (!EditMasterItem(*folder, MailListFolderImage(*folder), false)) return;
   Notice(QStringLiteral("メールフォルダが追加されました(") + folder->Key() + QLatin1Char(':') +
          folder->Name() + QLatin1Char(')'));
   QTreeWidgetItem* under = FolderParentNode(FTree->currentItem(), *folder);
@@ -1007,9 +1010,7 @@ void TMailListForm::ActionEditFolderExecute() {
   if (!folder || folder->FolderType() != mftUsers) return;
   const QString image = folder->ImageName();
   const QString parentKey = folder->ParentKey();
-  if (!EditMasterItem(*folder, MailListFolderImage(*folder)) || !GetMasterItemEditor().Modified())
-    return;
-  Database().SaveMaster(folder);
+  if (!EditMasterItem(*folder, MailListFolderImage(*folder), true)) return;
   Notice(GetMasterTypeCaption(folder->MasterType()) + QStringLiteral("が変更されました(") +
          folder->Key() + QLatin1Char(':') + folder->Name() + QLatin1Char(')'));
   node->setText(0, folder->Name());
@@ -1030,8 +1031,7 @@ void TMailListForm::ActionEditFolderExecute() {
 void TMailListForm::ActionEditAccountExecute() {
   TMailAccount* account = SelectedAccount();
   if (!account) return;
-  if (!EditMasterItem(*account, ImageName()) || !GetMasterItemEditor().Modified()) return;
-  Database().SaveMaster(account);
+  if (!EditMasterItem(*account, ImageName(), true)) return;
   Notice(GetMasterTypeCaption(account->MasterType()) + QStringLiteral("が変更されました(") +
          account->Key() + QLatin1Char(':') + account->Name() + QLatin1Char(')'));
   for (int i = 0; i < FTree->topLevelItemCount(); ++i)

@@ -133,8 +133,9 @@ class TMailListForm : public TBaseChildForm {
   void BuildFolderPopup();
   void BuildMailPopup();
   void OpenMasterList(const QString& AMasterType, const QString& AImageName);
-  // Runs the master item editor on AItem with the picture AImageName; true on OK.
-  bool EditMasterItem(TMasterItem& AItem, const QString& AImageName);
+  // Runs the master item editor on AItem with the picture AImageName and stores it at OK
+  // (with AOnlyModified, only a changed one); true when it was stored.
+  bool EditMasterItem(TMasterItem& AItem, const QString& AImageName, bool AOnlyModified);
   void Notice(const QString& AText);
   // The node AFolder belongs under: its parent folder's, or the account's (the root above
   // ANode) when it has no parent; nullptr when the parent has no node.

@@ -127,10 +127,8 @@ void TRelationShipEditor::SetRelationShip(THumanRelationShip* AValue) {
   SetModified(false);
 }
 
-bool TRelationShipEditor::Execute() {
-  const bool result = TBaseDialog::Execute();
-  if (result && FRelationShip && FDraft) FRelationShip->Assign(FDraft.get());
-  return result;
+void TRelationShipEditor::CommitTarget() {
+  if (FRelationShip && FDraft) FRelationShip->Assign(FDraft.get());
 }
 
 QString TRelationShipEditor::PersonText(const TPerson& APerson) {

@@ -24,7 +24,7 @@ class TRelationShipEditor : public TBaseDialog {
   ~TRelationShipEditor() override;
 
   // On OK the relationship takes the draft.
-  bool Execute() override;
+  void CommitTarget() override;
 
   THumanRelationShip* RelationShip() const { return FRelationShip; }
   // Keeps AValue as the target and edits a copy; clears Modified.

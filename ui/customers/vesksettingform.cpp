@@ -433,13 +433,10 @@ void TVeskSettingForm::ButtonAddMenuClick() {
 void TVeskSettingForm::ButtonEditMenuClick() {
   TSaleMenu* menu = CurrentMenu();
   if (!menu) return;
-  bool ok = false;
-  if (menu->Kind() == mkCourse)
-    ok = EditCourseMenu(*menu, false);
-  else
-    ok = EditSaleMenu(*menu).Ok;
-  if (!ok) return;
-  Database().SaveSaleMenu(menu);
+  const auto save = [&](const TEditorRun&) { Database().SaveSaleMenu(menu); };
+  if (!(menu->Kind() == mkCourse ? EditCourseMenu(*menu, false, save)
+                                 : EditSaleMenu(*menu, save).Ok))
+    return;
   RefreshMenuGrid();
 }
 
@@ -517,14 +514,17 @@ void TVeskSettingForm::ButtonEditStaffClick() {
   if (!staff) return;
   TStaffEditorDialog* opened = nullptr;
   const TEditorRun run = RunNamedDialog<TStaffEditorDialog>(
-      QString::fromLatin1(StaffEditorDialog), [&](TStaffEditorDialog& AEditor, TBaseDialog&) {
+      QString::fromLatin1(StaffEditorDialog),
+      [&](TStaffEditorDialog& AEditor, TBaseDialog&) {
         opened = &AEditor;
         AEditor.SetStaff(staff.get());
         AEditor.SetInitialPageIndex(StaffEditorDetailPage);
+      },
+      [&](const TEditorRun& ARun) {
+        if (ARun.Modified) Database().SaveStaff(staff.get());
       });
   if (opened) opened->SetInitialPageIndex(0);
   if (!run.Ok || !run.Modified) return;
-  Database().SaveStaff(staff.get());
   RefreshStaffGrid();
 }
 

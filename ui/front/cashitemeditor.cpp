@@ -144,12 +144,6 @@ void TCashItemEditor::SetCashItem(TCashItem* AValue) {
   if (AValue) FDraft->Assign(AValue);
 }
 
-bool TCashItemEditor::Execute() {
-  if (!TBaseDialog::Execute()) return false;
-  CommitTarget();
-  return true;
-}
-
 void TCashItemEditor::CommitTarget() {
   if (FCashItem) FCashItem->Assign(FDraft.get());
 }
@@ -254,8 +248,8 @@ void TCashItemEditor::ComboDealerSelect(int AIndex) {
   // refuses it).
   if (!DealerEditorAvailable()) return;
   std::unique_ptr<TDealer> dealer = CreateDealer(TDealerKind(kind));
-  if (!RunDealerEditor(*dealer).Ok) return;
-  Database().SaveDealer(dealer.get());
+  if (!RunDealerEditor(*dealer, [&](const TEditorRun&) { Database().SaveDealer(dealer.get()); }).Ok)
+    return;
   FDraft->SetDealerKey(dealer->Key());
   const QString key = dealer->Key();
   FDealers.Add(dealer.release());

@@ -34,7 +34,6 @@ class TCashItemEditor : public TBaseDialog, public TCashItemEditorDialog {
   TCashItem* CashItem() const { return FCashItem; }
   // Keeps AValue (not owned) and copies it into the draft.
   void SetCashItem(TCashItem* AValue) override;
-  bool Execute() override;
   const TCashItem& Draft() const { return *FDraft; }
 
   QTabWidget* PageMain() const { return FPageMain; }

@@ -658,10 +658,14 @@ void TFrontForm::RegisterVisit(bool AClaim) {
   if (AClaim) slip.SetIsClaim(true);
   TSlipEditor& editor = AClaim ? GetClaimSlipEditor() : GetSlipEditor();
   editor.SetSlip(&slip);
-  if (!editor.Execute()) return;
-  if (!ConfirmVisitDate(slip)) return;
-  if (!AClaim && !ConfirmDuplicateVisit(slip)) return;
-  SaveSlipOfRun(Database(), slip, editor.CustomerModified());
+  // A question answered with cancel closes the editor and stores nothing, as before a save.
+  bool saved = false;
+  if (!editor.ExecuteSaving([&] {
+        saved = ConfirmVisitDate(slip) && (AClaim || ConfirmDuplicateVisit(slip));
+        if (saved) SaveSlipOfRun(Database(), slip, editor.CustomerModified());
+      }) ||
+      !saved)
+    return;
   RefreshData();
   SelectSlip(slip.Key(), 1);
 }
@@ -718,8 +722,11 @@ void TFrontForm::ActionEditExecute() {
   if (!slip) return;
   TSlipEditor& editor = slip->IsClaim() ? GetClaimSlipEditor() : GetSlipEditor();
   editor.SetSlip(slip.get());
-  if (!editor.Execute() || !editor.Modified()) return;
-  SaveSlipOfRun(db, *slip, editor.CustomerModified());
+  if (!editor.ExecuteSaving([&] {
+        if (editor.Modified()) SaveSlipOfRun(db, *slip, editor.CustomerModified());
+      }) ||
+      !editor.Modified())
+    return;
   RefreshData();
   SelectSlip(slip->Key(), -1);
 }

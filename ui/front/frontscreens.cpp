@@ -27,17 +27,20 @@ bool EditSlipCustomer(TPelokDatabase& ADb, const QString& AKey, const QString& A
                             QLatin1Char(']'));
   if (!CustomerEditorAvailable())
     throw EApplicationError(QStringLiteral("顧客編集ダイアログを開けません"));
-  if (!RunCustomerEditor(*customer).Modified) return false;
   // The selected slip of that customer takes the edited record in the same transaction as
   // the record: a drop between two saves would leave the slip with the old one.
-  if (std::unique_ptr<TSlip> slip = ADb.LoadSlip(ASlipKey);
-      slip && SameText(slip->Customer().Key(), customer->Key())) {
-    slip->SetCustomer(*customer);
-    slip->ResetCustomerParams();
-    SaveSlipOfRun(ADb, *slip, true);
-  } else {
-    ADb.SaveCustomer(*customer);
-  }
+  const auto save = [&](const TEditorRun& ARun) {
+    if (!ARun.Modified) return;
+    if (std::unique_ptr<TSlip> slip = ADb.LoadSlip(ASlipKey);
+        slip && SameText(slip->Customer().Key(), customer->Key())) {
+      slip->SetCustomer(*customer);
+      slip->ResetCustomerParams();
+      SaveSlipOfRun(ADb, *slip, true);
+    } else {
+      ADb.SaveCustomer(*customer);
+    }
+  };
+  if (!RunCustomerEditor(*customer, save).Modified) return false;
   if (ALog)
     ALog->AddInformation(
         QStringLiteral("顧客データが変更されました:[%1]%2").arg(customer->Key(), customer->Name()));

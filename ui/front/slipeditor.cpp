@@ -629,10 +629,8 @@ void TSlipEditor::SetSlip(TSlip* ASlip) {
   FCustomerModified = false;
 }
 
-bool TSlipEditor::Execute() {
-  if (!TBaseDialog::Execute()) return false;
+void TSlipEditor::CommitTarget() {
   if (FSlip) FSlip->Assign(FDraft.get());
-  return true;
 }
 
 void TSlipEditor::RefreshDialog() {

@@ -91,8 +91,8 @@ class TSlipEditor : public TBaseDialog, public TSlipEditorDialog {
   // Copies ASlip (not owned; it must outlive the run) into the draft and fills the
   // controls; Modified and CustomerModified become false.
   void SetSlip(TSlip* ASlip);
-  // The base run; on OK the caller's slip takes the draft.
-  bool Execute() override;
+  // On OK the caller's slip takes the draft.
+  void CommitTarget() override;
   bool CustomerModified() const { return FCustomerModified; }
   TSlipEditorMode EditorMode() const { return FEditorMode; }
   void SetEditorMode(TSlipEditorMode AValue);

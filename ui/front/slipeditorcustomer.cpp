@@ -317,8 +317,10 @@ void TSlipEditor::ButtonEditCustomerClick() {
   if (CustomerTick(crRank)) customer.SetRankKey(cell(crRank));
   if (CustomerTick(crJob)) customer.SetJobKey(cell(crJob));
   if (CustomerTick(crReason)) customer.SetReasonKey(cell(crReason));
-  if (!RunCustomerEditor(customer).Modified) return;
-  Database().SaveCustomer(customer);
+  if (!RunCustomerEditor(customer, [&](const TEditorRun& ARun) {
+         if (ARun.Modified) Database().SaveCustomer(customer);
+       }).Modified)
+    return;
   if (TLog* log = Context().ApplicationLog())
     log->AddInformation(
         QStringLiteral("顧客データが変更されました:[%1]%2").arg(customer.Key(), customer.Name()));

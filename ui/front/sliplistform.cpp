@@ -455,8 +455,8 @@ void TSlipListForm::ActionAddExecute() {
     slip.SetStatus(slip.Date() < Date() ? ssPaid : slip.Date() > Date() ? ssReserve : ssWorking);
   TSlipEditor& editor = GetSlipEditor();
   editor.SetSlip(&slip);
-  if (!editor.Execute()) return;
-  SaveSlipOfRun(Database(), slip, editor.CustomerModified());
+  if (!editor.ExecuteSaving([&] { SaveSlipOfRun(Database(), slip, editor.CustomerModified()); }))
+    return;
   RefreshData();
   SelectSlip(slip.Key(), 1);
 }
@@ -471,8 +471,11 @@ void TSlipListForm::ActionEditExecute() {
   // A claim slip goes to the claim editor: the normal one hides the claims.
   TSlipEditor& editor = slip->IsClaim() ? GetClaimSlipEditor() : GetSlipEditor();
   editor.SetSlip(slip.get());
-  if (!editor.Execute() || !editor.Modified()) return;
-  SaveSlipOfRun(Database(), *slip, editor.CustomerModified());
+  if (!editor.ExecuteSaving([&] {
+        if (editor.Modified()) SaveSlipOfRun(Database(), *slip, editor.CustomerModified());
+      }) ||
+      !editor.Modified())
+    return;
   RefreshData();
   SelectSlip(slip->Key(), -1);
 }
@@ -531,8 +534,8 @@ void TSlipListForm::PopClaimVisitClick() {
   slip.SetLeaveTime(leave);
   TSlipEditor& editor = GetClaimSlipEditor();
   editor.SetSlip(&slip);
-  if (!editor.Execute()) return;
-  SaveSlipOfRun(Database(), slip, editor.CustomerModified());
+  if (!editor.ExecuteSaving([&] { SaveSlipOfRun(Database(), slip, editor.CustomerModified()); }))
+    return;
   if (TLog* log = Context().ApplicationLog())
     log->AddInformation(QStringLiteral("伝票データが更新されました:[%1]%2(%3)")
                             .arg(slip.Key(), slip.Customer().Name(),

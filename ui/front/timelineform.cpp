@@ -541,9 +541,7 @@ void TTimeLineForm::ActionAddExecute() {
   else
     slip.SetStatus(ssPaid);
 
-  const TEditorRun run = RunSlipEditor(slip);
-  if (!run.Ok) return;
-  SaveSlipOfRun(Database(), slip, run);
+  if (!RunSlipEditor(slip, SlipSaveOfRun(Database(), slip, false)).Ok) return;
   RefreshDataAt(slip.Date() + slip.VisitTime().AsTime());
 }
 
@@ -554,9 +552,7 @@ void TTimeLineForm::ActionEditExecute() {
   CloseDataViewer();
   std::unique_ptr<TSlip> slip = Database().LoadSlip(key);
   if (!slip) return;
-  const TEditorRun run = RunSlipEditor(*slip);
-  if (!run.Ok || !run.Modified) return;
-  SaveSlipOfRun(Database(), *slip, run);
+  if (!RunSlipEditor(*slip, SlipSaveOfRun(Database(), *slip, true)).Modified) return;
   RefreshDataAt(slip->Date() + slip->VisitTime().AsTime());
 }
 

@@ -49,10 +49,8 @@ TCourseMenuEditor::~TCourseMenuEditor() {
   }
 }
 
-bool TCourseMenuEditor::Execute() {
-  const bool result = TBaseDialog::Execute();
-  if (result && FCourseMenu) FCourseMenu->Assign(FDraft.get());
-  return result;
+void TCourseMenuEditor::CommitTarget() {
+  if (FCourseMenu) FCourseMenu->Assign(FDraft.get());
 }
 
 void TCourseMenuEditor::SetCourseMenu(TSaleMenu* AValue) {

@@ -30,7 +30,7 @@ class TCourseMenuEditor : public TBaseDialog, public TCourseMenuEditing {
   ~TCourseMenuEditor() override;
 
   // On OK the course takes the draft.
-  bool Execute() override;
+  void CommitTarget() override;
 
   TSaleMenu* CourseMenu() const { return FCourseMenu; }
   // Keeps AValue as the target, copies it into the draft, reloads the master prices and

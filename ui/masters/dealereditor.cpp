@@ -41,10 +41,8 @@ TDealerEditor::TDealerEditor(QWidget* AParent) : TBaseDialog(AParent) {}
 
 TDealerEditor::~TDealerEditor() = default;
 
-bool TDealerEditor::Execute() {
-  const bool result = TBaseDialog::Execute();
-  if (result && FDealer && FDraft) FDealer->Assign(FDraft.get());
-  return result;
+void TDealerEditor::CommitTarget() {
+  if (FDealer && FDraft) FDealer->Assign(FDraft.get());
 }
 
 void TDealerEditor::SetDealer(TDealer* AValue) {

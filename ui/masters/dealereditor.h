@@ -37,7 +37,7 @@ class TDealerEditor : public TBaseDialog, public TDealerEditorDialog {
   ~TDealerEditor() override;
 
   // On OK the dealer takes the draft.
-  bool Execute() override;
+  void CommitTarget() override;
 
   TDealer* Dealer() const { return FDealer; }
   // Keeps AValue as the target, makes a draft of its kind's class from it, clears

@@ -188,8 +188,7 @@ void TDealerListForm::ActionAddExecute() {
   TDealerEditor& editor = GetDealerEditor();
   editor.SetDealer(dealer.get());
   editor.SetReadOnly(false);
-  if (!editor.Execute()) return;
-  Database().SaveDealer(dealer.get());
+  if (!editor.ExecuteSaving([&] { Database().SaveDealer(dealer.get()); })) return;
   RefreshForm();
 }
 
@@ -199,8 +198,11 @@ void TDealerListForm::ActionEditExecute() {
   TDealerEditor& editor = GetDealerEditor();
   editor.SetDealer(dealer);
   editor.SetReadOnly(!FAllowEdit);
-  if (!editor.Execute() || !editor.Modified()) return;
-  Database().SaveDealer(dealer);
+  if (!editor.ExecuteSaving([&] {
+        if (editor.Modified()) Database().SaveDealer(dealer);
+      }) ||
+      !editor.Modified())
+    return;
   RefreshDealerRow(FGridDealer->Row(), dealer);
   FGridDealer->viewport()->update();
 }

@@ -94,10 +94,8 @@ void TIdentifierEditor::ApplyDialog() {
   SetModified(true);
 }
 
-bool TIdentifierEditor::Execute() {
-  if (!TBaseDialog::Execute()) return false;
+void TIdentifierEditor::CommitTarget() {
   if (FData) FData->Assign(FDraft.get());
-  return true;
 }
 
 TIdentifierEditor& GetIdentifierEditor() {

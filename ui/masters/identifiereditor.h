@@ -27,7 +27,7 @@ class TIdentifierEditor : public TBaseDialog {
   TIdentifierData* Data() const { return FData; }
   void SetData(TIdentifierData* AValue);
   const TIdentifierData& Draft() const { return *FDraft; }
-  bool Execute() override;
+  void CommitTarget() override;
 
   QLineEdit* EBoxIdentifier() const { return FEBoxIdentifier; }
   QLabel* LabelKind() const { return FLabelKind; }

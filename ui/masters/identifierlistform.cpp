@@ -126,10 +126,8 @@ bool TIdentifierListForm::EditIdentifier(TIdentifierData& AData, const QString& 
   TIdentifierEditor& editor = GetIdentifierEditor();
   editor.SetData(&AData);
   editor.setWindowTitle(ACaption);
-  if (!editor.Execute()) return false;
   // OK always saves: the editor's Modified is not asked.
-  Database().SaveIdentifier(AData);
-  return true;
+  return editor.ExecuteSaving([&] { Database().SaveIdentifier(AData); });
 }
 
 void TIdentifierListForm::ActionEditExecute() {

@@ -238,10 +238,13 @@ void TMasterListForm::EditItem(TMasterItem& AItem, bool ANew) {
   editor.SetImageName(ImageName());
   editor.SetMasterItem(&AItem);
   editor.SetReadOnly(!ANew && !FAllowEdit);
-  if (!editor.Execute()) return;
-  if (!ANew && !editor.Modified()) return;
+  const auto save = [&] { return ANew || editor.Modified(); };
+  if (!editor.ExecuteSaving([&] {
+        if (save()) Database().SaveMaster(editor.MasterItem());
+      }) ||
+      !save())
+    return;
   TMasterItem* edited = editor.MasterItem();
-  Database().SaveMaster(edited);
   Notice(GetMasterTypeCaption(edited->MasterType()) +
          (ANew ? QStringLiteral("が追加されました(") : QStringLiteral("が変更されました(")) +
          edited->Key() + QLatin1Char(':') + edited->Name() + QLatin1Char(')'));
@@ -259,10 +262,12 @@ void TMasterListForm::ActionAddExecute() {
     auto menu = std::make_unique<TSaleMenu>();
     menu->SetKind(mkCourse);
     menu->SetName(QStringLiteral("新規コース"));
-    if (!EditCourseMenu(*menu, false)) return;
-    const bool byShop = ReadCourseMenuSettings(ApplicationSetting()).ManagedByShop;
-    menu->SetParentKey(byShop ? Account().ShopKey() : QString());
-    Database().SaveSaleMenu(menu.get());
+    if (!EditCourseMenu(*menu, false, [&](const TEditorRun&) {
+          const bool byShop = ReadCourseMenuSettings(ApplicationSetting()).ManagedByShop;
+          menu->SetParentKey(byShop ? Account().ShopKey() : QString());
+          Database().SaveSaleMenu(menu.get());
+        }))
+      return;
     Notice(QStringLiteral("コースメニューが追加されました(") + menu->Key() + QLatin1Char(':') +
            menu->Name() + QLatin1Char(')'));
     RefreshMasterList();
@@ -291,8 +296,9 @@ void TMasterListForm::ActionEditExecute() {
       RefreshMasterList();
       return;
     }
-    if (!EditCourseMenu(*menu, !FAllowEdit)) return;
-    Database().SaveSaleMenu(menu.get());
+    if (!EditCourseMenu(*menu, !FAllowEdit,
+                        [&](const TEditorRun&) { Database().SaveSaleMenu(menu.get()); }))
+      return;
     Notice(QStringLiteral("コースメニューが変更されました(") + menu->Key() + QLatin1Char(':') +
            menu->Name() + QLatin1Char(')'));
     RefreshMasterList();

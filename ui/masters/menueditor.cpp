@@ -82,10 +82,8 @@ TMenuEditor::~TMenuEditor() {
   if (FLBoxWorks) FLBoxWorks->viewport()->removeEventFilter(this);
 }
 
-bool TMenuEditor::Execute() {
-  const bool result = TBaseDialog::Execute();
-  if (result && FSaleMenu) FSaleMenu->Assign(FDraft.get());
-  return result;
+void TMenuEditor::CommitTarget() {
+  if (FSaleMenu) FSaleMenu->Assign(FDraft.get());
 }
 
 void TMenuEditor::SetSaleMenu(TSaleMenu* AValue) {

@@ -45,7 +45,7 @@ class TMenuEditor : public TBaseDialog, public TMenuEditing {
   ~TMenuEditor() override;
 
   // On OK the menu takes the draft.
-  bool Execute() override;
+  void CommitTarget() override;
 
   TSaleMenu* SaleMenu() const { return FSaleMenu; }
   // Keeps AValue as the target, copies it into the draft and fills every control.

@@ -576,8 +576,11 @@ void TMenuListForm::ActionAddCategoryExecute() {
   editor.SetMasterItem(category.get());
   editor.SetReadOnly(false);
   // The editor copies its draft back into the category on OK.
-  if (!editor.Execute() || !editor.Modified()) return;
-  Database().SaveMaster(category.get());
+  if (!editor.ExecuteSaving([&] {
+        if (editor.Modified()) Database().SaveMaster(category.get());
+      }) ||
+      !editor.Modified())
+    return;
   Notice(QStringLiteral("メニューカテゴリを追加しました(") + category->Key() + QLatin1Char(':') +
          category->Name() + QLatin1Char(')'));
   TMenuCategory* added = category.get();
@@ -592,8 +595,11 @@ void TMenuListForm::ActionEditCategoryExecute() {
   editor.SetImageName(QStringLiteral("folder66"));
   editor.SetMasterItem(category);
   editor.SetReadOnly(false);
-  if (!editor.Execute() || !editor.Modified()) return;
-  Database().SaveMaster(category);
+  if (!editor.ExecuteSaving([&] {
+        if (editor.Modified()) Database().SaveMaster(category);
+      }) ||
+      !editor.Modified())
+    return;
   Notice(QStringLiteral("メニューカテゴリが変更されました(") + category->Key() + QLatin1Char(':') +
          category->Name() + QLatin1Char(')'));
   if (QTreeWidgetItem* node = FTreeViewCategory->currentItem()) node->setText(0, category->Name());
@@ -605,8 +611,8 @@ void TMenuListForm::ActionAddMenuExecute() {
   TMenuCategory* category = GetSelectedCategory();
   if (!category) throw EApplicationError(QStringLiteral("カテゴリを選択してください"));
   std::unique_ptr<TSaleMenu> menu = category->CreateMenu();
-  if (!EditSaleMenu(*menu).Ok) return;
-  Database().SaveSaleMenu(menu.get());
+  if (!EditSaleMenu(*menu, [&](const TEditorRun&) { Database().SaveSaleMenu(menu.get()); }).Ok)
+    return;
   SelectCategoryNode(menu->CategoryKey());
   RefreshMenuGrid();
 }
@@ -618,9 +624,10 @@ void TMenuListForm::ActionEditMenuExecute() {
   std::unique_ptr<TSaleMenu> menu = Database().LoadSaleMenu(key);
   // A menu that no longer loads is left alone.
   if (!menu) return;
-  const TEditorRun run = EditSaleMenu(*menu);
+  const TEditorRun run = EditSaleMenu(*menu, [&](const TEditorRun& ARun) {
+    if (ARun.Modified) Database().SaveSaleMenu(menu.get());
+  });
   if (!run.Ok || !run.Modified) return;
-  Database().SaveSaleMenu(menu.get());
   SelectCategoryNode(menu->CategoryKey());
   RefreshMenuGrid();
 }

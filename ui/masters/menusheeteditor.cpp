@@ -104,10 +104,8 @@ TMenuSheetEditor::~TMenuSheetEditor() {
   FCategorySelector = nullptr;
 }
 
-bool TMenuSheetEditor::Execute() {
-  const bool result = TBaseDialog::Execute();
-  if (result && FMenuSheet) FMenuSheet->Assign(FDraft.get());
-  return result;
+void TMenuSheetEditor::CommitTarget() {
+  if (FMenuSheet) FMenuSheet->Assign(FDraft.get());
 }
 
 void TMenuSheetEditor::SetMenuSheet(TMenuSheet* AValue) {

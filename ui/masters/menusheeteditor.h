@@ -35,7 +35,7 @@ class TMenuSheetEditor : public TBaseDialog {
   ~TMenuSheetEditor() override;
 
   // On OK the sheet takes the draft.
-  bool Execute() override;
+  void CommitTarget() override;
 
   TMenuSheet* MenuSheet() const { return FMenuSheet; }
   // Keeps AValue as the target (nullptr is refused), sorts its menus, copies it into the

@@ -228,12 +228,13 @@ void TMenuSheetForm::ApplyShop(TMenuSheet& ASheet) const {
   ASheet.SetShopKey(QString::number(Account().CompanyID()) + QStringLiteral("_0"));
 }
 
-bool TMenuSheetForm::EditSheet(TMenuSheet& ASheet, bool* AModified) {
+bool TMenuSheetForm::EditSheet(TMenuSheet& ASheet, bool AOnlyModified) {
   TMenuSheetEditor& editor = GetMenuSheetEditor();
   editor.SetMenuSheet(&ASheet);
-  const bool ok = editor.Execute();
-  if (AModified) *AModified = editor.Modified();
-  return ok;
+  const auto save = [&] { return editor.Modified() || !AOnlyModified; };
+  return editor.ExecuteSaving([&] {
+    if (save()) Database().SaveMenuSheet(&ASheet);
+  }) && save();
 }
 
 void TMenuSheetForm::ActionAddExecute() {
@@ -243,8 +244,7 @@ void TMenuSheetForm::ActionAddExecute() {
   sheet->SetKind(mskSale);
   ApplyShop(*sheet);
   Database().LoadSaleMenus(sheet->Menus());
-  if (!EditSheet(*sheet)) return;
-  Database().SaveMenuSheet(sheet.get());
+  if (!EditSheet(*sheet, false)) return;
   Notice(QStringLiteral("メニュー表が追加されました(") + sheet->Key() + QLatin1Char(':') +
          sheet->Name() + QLatin1Char(')'));
   RefreshSheetList();
@@ -264,8 +264,7 @@ void TMenuSheetForm::ActionCopyExecute() {
   // A new ID: saving gives the copy a number and key of its own.
   copy->SetID(0);
   copy->SetKey(QString());
-  if (!EditSheet(*copy)) return;
-  Database().SaveMenuSheet(copy.get());
+  if (!EditSheet(*copy, false)) return;
   Notice(QStringLiteral("メニュー表が追加されました(") + copy->Key() + QLatin1Char(':') +
          copy->Name() + QLatin1Char(')'));
   RefreshSheetList();
@@ -280,9 +279,7 @@ void TMenuSheetForm::ActionEditExecute() {
     sheet = Database().LoadMenuSheet(selected->Key(), true);
   }
   if (!sheet) return;
-  bool modified = false;
-  if (!EditSheet(*sheet, &modified) || !modified) return;
-  Database().SaveMenuSheet(sheet.get());
+  if (!EditSheet(*sheet, true)) return;
   Notice(QStringLiteral("メニュー表が変更されました(") + sheet->Key() + QLatin1Char(':') +
          sheet->Name() + QLatin1Char(')'));
   RefreshSheetList();

@@ -58,8 +58,9 @@ class TMenuSheetForm : public TGridListForm {
   // The sheet goes to FShopKey's shop, or to the company level when that is no shop.
   void ApplyShop(TMenuSheet& ASheet) const;
   QString ShopName(const TMenuSheet& ASheet) const;
-  // Runs the editor on ASheet; true on OK.
-  bool EditSheet(TMenuSheet& ASheet, bool* AModified = nullptr);
+  // Runs the editor on ASheet and stores it at OK (with AOnlyModified, only a changed one);
+  // true when it was stored.
+  bool EditSheet(TMenuSheet& ASheet, bool AOnlyModified);
   void Notice(const QString& AText);
 
   TExGrid* FGrid = nullptr;

@@ -271,10 +271,8 @@ void TOrderEditor::SetOrder(TOrder* AOrder) {
   SetModified(false);
 }
 
-bool TOrderEditor::Execute() {
-  const bool result = TBaseDialog::Execute();
-  if (result && FOrder) FOrder->Assign(FDraft.get());
-  return result;
+void TOrderEditor::CommitTarget() {
+  if (FOrder) FOrder->Assign(FDraft.get());
 }
 
 void TOrderEditor::RefreshDialog() {

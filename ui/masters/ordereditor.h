@@ -34,7 +34,7 @@ class TOrderEditor : public TBaseDialog, public TOrderEditorDialog {
   ~TOrderEditor() override;
 
   // On OK the order takes the draft.
-  bool Execute() override;
+  void CommitTarget() override;
   TOrder* Order() const { return FOrder; }
   // Keeps AOrder as the target and fills the editor from a copy.
   void SetOrder(TOrder* AOrder) override;

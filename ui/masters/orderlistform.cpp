@@ -192,8 +192,7 @@ void TOrderListForm::ActionAddExecute() {
   order.SetDealer(*dealer);
   TOrderEditor& editor = GetOrderEditor();
   editor.SetOrder(&order);
-  if (!editor.Execute()) return;
-  Database().SaveOrder(order);
+  if (!editor.ExecuteSaving([&] { Database().SaveOrder(order); })) return;
   RefreshData();
 }
 
@@ -205,8 +204,7 @@ void TOrderListForm::ActionEditExecute() {
     throw EApplicationError(QStringLiteral("注文書の読み込みに失敗しました[%1]").arg(key));
   TOrderEditor& editor = GetOrderEditor();
   editor.SetOrder(order.get());
-  if (!editor.Execute()) return;
-  Database().SaveOrder(*order);
+  if (!editor.ExecuteSaving([&] { Database().SaveOrder(*order); })) return;
   RefreshData();
 }
 

@@ -69,10 +69,8 @@ TShopEditor::~TShopEditor() {
   }
 }
 
-bool TShopEditor::Execute() {
-  const bool result = TBaseDialog::Execute();
-  if (result && FShop) FShop->Assign(FDraft.get());
-  return result;
+void TShopEditor::CommitTarget() {
+  if (FShop) FShop->Assign(FDraft.get());
 }
 
 void TShopEditor::SetShop(TShop* AValue) {

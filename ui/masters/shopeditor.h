@@ -44,7 +44,7 @@ class TShopEditor : public TBaseDialog {
   ~TShopEditor() override;
 
   // On OK the shop takes the draft.
-  bool Execute() override;
+  void CommitTarget() override;
   TShop* Shop() const { return FShop; }
   // Keeps AValue as the target, copies it into the draft and clears Modified.
   void SetShop(TShop* AValue);

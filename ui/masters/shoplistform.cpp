@@ -178,8 +178,11 @@ void TShopListForm::ActionEditExecute() {
   TShopEditor& editor = GetShopEditor();
   editor.SetShop(shop);
   editor.SetReadOnly(!FAllowEdit);
-  if (!editor.Execute() || !editor.Modified()) return;
-  Database().SaveShop(shop);
+  if (!editor.ExecuteSaving([&] {
+        if (editor.Modified()) Database().SaveShop(shop);
+      }) ||
+      !editor.Modified())
+    return;
   WriteShopRow(FGridShop->Row(), *shop);
   FGridShop->viewport()->update();
   // A renamed shop shows its new name wherever the program shows it (the side panel).

@@ -93,10 +93,8 @@ TStaffEditor::TStaffEditor(QWidget* AParent)
 
 TStaffEditor::~TStaffEditor() = default;
 
-bool TStaffEditor::Execute() {
-  const bool result = TBaseDialog::Execute();
-  if (result && FStaff) FStaff->Assign(FDraft.get());
-  return result;
+void TStaffEditor::CommitTarget() {
+  if (FStaff) FStaff->Assign(FDraft.get());
 }
 
 void TStaffEditor::SetStaff(TStaff* AValue) {

@@ -52,7 +52,7 @@ class TStaffEditor : public TBaseDialog, public TStaffEditorDialog {
   ~TStaffEditor() override;
 
   // On OK the staff member takes the draft.
-  bool Execute() override;
+  void CommitTarget() override;
 
   TStaff* Staff() const { return FStaff; }
   // Keeps AValue as the target, copies it into the draft and clears Modified.

@@ -472,8 +472,7 @@ void TStaffListForm::ActionAddExecute() {
   TStaffEditor& editor = GetStaffEditor();
   editor.SetStaff(&staff);
   editor.SetReadOnly(false);
-  if (!editor.Execute()) return;
-  Database().SaveStaff(&staff);
+  if (!editor.ExecuteSaving([&] { Database().SaveStaff(&staff); })) return;
   // A save in the same second as the newest member read would not make the list read again.
   if (!TBaseList<TStaff>::Find(FStaffList, staff.Key())) {
     auto added = std::make_unique<TStaff>();
@@ -491,8 +490,11 @@ void TStaffListForm::ActionEditExecute() {
   TStaffEditor& editor = GetStaffEditor();
   editor.SetStaff(staff);
   editor.SetReadOnly(!FAllowEdit);
-  if (!editor.Execute() || !editor.Modified()) return;
-  Database().SaveStaff(staff);
+  if (!editor.ExecuteSaving([&] {
+        if (editor.Modified()) Database().SaveStaff(staff);
+      }) ||
+      !editor.Modified())
+    return;
   if (staff->ShopKey() != shopKey || staff->DisplayShopKeys().Text() != displayShops) {
     RefreshStaffList();
   } else {

@@ -263,10 +263,8 @@ void TStockEditor::SetStock(TStockAdjustment* AValue) {
   SetModified(false);
 }
 
-bool TStockEditor::Execute() {
-  const bool result = TBaseDialog::Execute();
-  if (result && FStock) FStock->Assign(FDraft.get());
-  return result;
+void TStockEditor::CommitTarget() {
+  if (FStock) FStock->Assign(FDraft.get());
 }
 
 void TStockEditor::RefreshDialog() {

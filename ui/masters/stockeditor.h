@@ -36,7 +36,7 @@ class TStockEditor : public TBaseDialog {
   ~TStockEditor() override;
 
   // On OK the movement takes the draft.
-  bool Execute() override;
+  void CommitTarget() override;
 
   const QString& MenuSheetKey() const { return FMenuSheetKey; }
   // Loads the sheet with its menus; EApplicationError "メニュー表が適用されていません" when the

@@ -230,12 +230,12 @@ void TStockHistoryForm::AddStock(TStockKind AKind) {
   TStockEditor& editor = GetStockEditor();
   editor.SetMenuSheetKey(sheetKey);
   editor.SetStock(&stock);
-  if (!editor.Execute()) return;
-  {
-    const THourGlass hourGlass;
-    // A move to another shop is stored with the receiving shop's side, or not at all.
-    SaveStockMovement(Database(), stock);
-  }
+  // A move to another shop is stored with the receiving shop's side, or not at all.
+  if (!editor.ExecuteSaving([&] {
+        const THourGlass hourGlass;
+        SaveStockMovement(Database(), stock);
+      }))
+    return;
   RefreshData();
 }
 
@@ -253,16 +253,13 @@ void TStockHistoryForm::EditRelative(const TStockAdjustment& AStock, const QStri
   if (slip) {
     std::unique_ptr<TSlip> edited = Database().LoadSlip(AStock.RelativeKey());
     if (!edited) return;
-    const TEditorRun run = RunSlipEditor(*edited);
-    if (!run.Ok || !run.Modified) return;
-    SaveSlipOfRun(Database(), *edited, run);
+    if (!RunSlipEditor(*edited, SlipSaveOfRun(Database(), *edited, true)).Modified) return;
   } else {
     std::unique_ptr<TOrder> order = Database().LoadOrder(AStock.RelativeKey());
     if (!order) return;
     TOrderEditor& editor = GetOrderEditor();
     editor.SetOrder(order.get());
-    if (!editor.Execute()) return;
-    Database().SaveOrder(*order);
+    if (!editor.ExecuteSaving([&] { Database().SaveOrder(*order); })) return;
   }
   RefreshData();
 }
@@ -288,9 +285,12 @@ void TStockHistoryForm::ActionEditExecute() {
   TStockEditor& editor = GetStockEditor();
   editor.SetMenuSheetKey(GetMenuSheetKey());
   editor.SetStock(stock.get());
-  if (!editor.Execute() || !editor.Modified()) return;
   // A move updates its receiving shop's side with it.
-  SaveStockMovement(Database(), *stock);
+  if (!editor.ExecuteSaving([&] {
+        if (editor.Modified()) SaveStockMovement(Database(), *stock);
+      }) ||
+      !editor.Modified())
+    return;
   RefreshData();
 }
 

@@ -364,8 +364,7 @@ void TStockListForm::AddStock(TStockKind AKind) {
   editor.SetMenuSheetKey(GetMenuSheetKey());
   editor.SetStock(&stock);
   editor.SetDisplayType(FDisplayType);
-  if (!editor.Execute()) return;
-  SaveMovement(stock);
+  if (!editor.ExecuteSaving([&] { SaveMovement(stock); })) return;
   RefreshData();
 }
 
@@ -393,9 +392,8 @@ void TStockListForm::PopupStockClick(TStockKind AKind) {
   editor.SetShopKey(ShopKey());
   editor.SetKind(AKind);
   editor.SetSaleMenu(menu);
-  if (!editor.Execute()) return;
+  if (!editor.ExecuteSaving([&] { SaveMovement(editor.Stock()); })) return;
   TStockAdjustment& stock = editor.Stock();
-  SaveMovement(stock);
   if (stock.Items().Count() > 0) menu->SetStockCount(stock.Items()[0]->StockCount());
   RefreshGrid();
   FGrid->SetRow(row);

@@ -142,10 +142,8 @@ void TTargetEditor::SetTarget(TTarget* ATarget) {
   SetModified(false);
 }
 
-bool TTargetEditor::Execute() {
-  const bool result = TBaseDialog::Execute();
-  if (result && FTarget) FTarget->Assign(FDraft.get());
-  return result;
+void TTargetEditor::CommitTarget() {
+  if (FTarget) FTarget->Assign(FDraft.get());
 }
 
 bool TTargetEditor::CanType(const TScoreElement& AItem) const {

@@ -34,7 +34,7 @@ class TTargetEditor : public TBaseDialog, public TTargetEditorDialog {
   TTarget* Target() const { return FTarget; }
   TTarget* Draft() const { return FDraft.get(); }
   // On OK the target takes the draft.
-  bool Execute() override;
+  void CommitTarget() override;
 
   TExGrid* Grid() const { return FGrid; }
   QLabel* LabelName() const { return FLabelName; }

@@ -198,8 +198,8 @@ void TTargetListForm::ActionEditExecute() {
   std::unique_ptr<TTarget> target = LoadOrNewTarget(
       shopKey, staffKey, name + QStringLiteral(" ") + Term().AsString() + QStringLiteral(" の目標"),
       true);
-  if (!RunTargetEditor(*target).Ok) return;
-  Database().SaveTarget(*target);
+  if (!RunTargetEditor(*target, [&](const TEditorRun&) { Database().SaveTarget(*target); }).Ok)
+    return;
   // The tax type used last is the next new target's.
   TTargetSettings settings;
   settings.TaxType = int(target->TaxType());
@@ -226,8 +226,8 @@ void TTargetListForm::AddOtherShopStaffClick(const QString& AStaffKey) {
                       staff->DisplayName() + QStringLiteral(" ") + Term().AsString() +
                           QStringLiteral(" の目標(") + shopName + QLatin1Char(')'),
                       false);
-  if (!RunTargetEditor(*target).Ok) return;
-  Database().SaveTarget(*target);
+  if (!RunTargetEditor(*target, [&](const TEditorRun&) { Database().SaveTarget(*target); }).Ok)
+    return;
   RefreshData();
 }
 

@@ -67,10 +67,8 @@ TWorkShopEditor::~TWorkShopEditor() {
   }
 }
 
-bool TWorkShopEditor::Execute() {
-  const bool result = TBaseDialog::Execute();
-  if (result && FWorkShop) FWorkShop->Assign(FDraft.get());
-  return result;
+void TWorkShopEditor::CommitTarget() {
+  if (FWorkShop) FWorkShop->Assign(FDraft.get());
 }
 
 void TWorkShopEditor::SetWorkShop(TWorkShop* AValue) {
@@ -528,8 +526,7 @@ bool EditAndSaveWorkShop(TPelokDatabase& ADatabase, TWorkShop& ACourse,
   editor.SetWorkShop(&ACourse);
   editor.SetShops(AShops);
   editor.SetStaffs(AStaffs);
-  if (!editor.Execute()) return false;
-  ADatabase.SaveWorkShop(ACourse);
+  if (!editor.ExecuteSaving([&] { ADatabase.SaveWorkShop(ACourse); })) return false;
   return true;
 }
 

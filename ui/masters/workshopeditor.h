@@ -34,7 +34,7 @@ class TWorkShopEditor : public TBaseDialog {
   ~TWorkShopEditor() override;
 
   // On OK the course takes the draft.
-  bool Execute() override;
+  void CommitTarget() override;
 
   TWorkShop* WorkShop() const { return FWorkShop; }
   // Keeps the course, copies it into the draft, updates the draft and clears Modified.

@@ -61,10 +61,8 @@ TWorkShopScheduleEditor::~TWorkShopScheduleEditor() {
   }
 }
 
-bool TWorkShopScheduleEditor::Execute() {
-  const bool result = TBaseDialog::Execute();
-  if (result && FSchedule) FSchedule->Assign(FDraft.get());
-  return result;
+void TWorkShopScheduleEditor::CommitTarget() {
+  if (FSchedule) FSchedule->Assign(FDraft.get());
 }
 
 void TWorkShopScheduleEditor::SetSchedule(TWorkShopSchedule* AValue) {

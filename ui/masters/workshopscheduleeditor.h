@@ -38,7 +38,7 @@ class TWorkShopScheduleEditor : public TBaseDialog {
   ~TWorkShopScheduleEditor() override;
 
   // On OK the day takes the draft.
-  bool Execute() override;
+  void CommitTarget() override;
 
   TWorkShopSchedule* Schedule() const { return FSchedule; }
   // Keeps the day, copies it into the draft (pointing at the same course), switches

@@ -74,9 +74,7 @@ void TMainForm::VisitFromSearch(const QString& ACustomerKey) {
   slip.SetCustomer(*customer);
   slip.ResetCustomerParams();
   slip.SetRegistCustomer(false);
-  const TEditorRun run = RunSlipEditor(slip);
-  if (!run.Ok) return;
-  SaveSlipOfRun(db, slip, run);
+  if (!RunSlipEditor(slip, SlipSaveOfRun(db, slip, false)).Ok) return;
   if (TLog* log = Context().ApplicationLog())
     log->AddInformation(QStringLiteral("伝票データが更新されました:[%1]%2(%3)")
                             .arg(slip.Key(), slip.Customer().Name(),
@@ -89,9 +87,10 @@ void TMainForm::EditFromSearch(const QString& ACustomerKey) {
   TPelokDatabase& db = Database();
   std::unique_ptr<TCustomer> customer = db.LoadCustomer(ACustomerKey);
   if (!customer) return;
-  const TEditorRun run = RunCustomerEditor(*customer);
+  const TEditorRun run = RunCustomerEditor(*customer, [&](const TEditorRun& ARun) {
+    if (ARun.Modified) db.SaveCustomer(*customer);
+  });
   if (!run.Ok || !run.Modified) return;
-  db.SaveCustomer(*customer);
   if (TLog* log = Context().ApplicationLog())
     log->AddInformation(
         QStringLiteral("顧客データが変更されました:[%1]%2").arg(customer->Key(), customer->Name()));

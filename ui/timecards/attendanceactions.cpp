@@ -114,9 +114,13 @@ void TAttendanceForm::EditOrDeleteCard(TLegacyTimeCard& ACard, bool ADelete) {
   if (!ADelete) {
     TTimeCardEditor& editor = GetTimeCardEditor();
     editor.SetTimeCard(&ACard);
-    if (!editor.Execute() || !editor.Modified()) return;
-    ACard.Tags().Remove(QStringLiteral("AUTO"));
-    Database().SaveTimeCard(ACard, true);
+    if (!editor.ExecuteSaving([&] {
+          if (!editor.Modified()) return;
+          ACard.Tags().Remove(QStringLiteral("AUTO"));
+          Database().SaveTimeCard(ACard, true);
+        }) ||
+        !editor.Modified())
+      return;
     RefreshData(true);
     return;
   }

@@ -550,15 +550,12 @@ void TTimeCardEditor::ApplyDialog() {
   SetModified(true);
 }
 
-bool TTimeCardEditor::Execute() {
-  const bool result = TBaseDialog::Execute();
-  if (result && FTimeCard) {
-    if (FDraft->LockStatus() == lsUnlocked)
-      FTimeCard->Assign(FDraft.get());
-    else
-      SetModified(false);
-  }
-  return result;
+void TTimeCardEditor::CommitTarget() {
+  if (!FTimeCard) return;
+  if (FDraft->LockStatus() == lsUnlocked)
+    FTimeCard->Assign(FDraft.get());
+  else
+    SetModified(false);
 }
 
 TTimeCardEditor& GetTimeCardEditor() {

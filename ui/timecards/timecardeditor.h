@@ -41,10 +41,10 @@ class TTimeCardEditor : public TBaseDialog {
   void SetTimeCard(TLegacyTimeCard* AValue);
   const TLegacyTimeCard& Draft() const { return *FDraft; }
 
-  // The run. After OK the caller's card takes the draft only when the draft is unlocked;
+  // At OK the caller's card takes the draft only when the draft is unlocked;
   // a draft still locked at OK changes nothing and leaves Modified false, so the caller
   // saves nothing.
-  bool Execute() override;
+  void CommitTarget() override;
 
   QTabWidget* PageMain() const { return FPageMain; }
   QLabel* LabelDate() const { return FLabelDate; }

@@ -582,10 +582,12 @@ void TTimeCardListForm::ActionEditExecute() {
   if (!card) return;
   TTimeCardEditor& editor = GetTimeCardEditor();
   editor.SetTimeCard(card.get());
-  if (!editor.Execute() || !editor.Modified()) return;
-  // A corrected card is no longer one the sheet made from the plan.
-  card->Tags().Remove(QStringLiteral("AUTO"));
-  SaveAndReload(*card);
+  editor.ExecuteSaving([&] {
+    if (!editor.Modified()) return;
+    // A corrected card is no longer one the sheet made from the plan.
+    card->Tags().Remove(QStringLiteral("AUTO"));
+    SaveAndReload(*card);
+  });
 }
 
 void TTimeCardListForm::ActionDelExecute() {

@@ -136,7 +136,10 @@ void TBaseDialog::ApplyReadOnly() {
 bool TBaseDialog::Execute() {
   Initialize();
   RefreshDialog();
-  return RunModal(*this) == mrOk;
+  if (RunModal(*this) != mrOk) return false;
+  // A saving run handed the copy over before its save.
+  if (!FSave) CommitTarget();
+  return true;
 }
 
 void TBaseDialog::SetEnabledCancel(bool AValue) {
@@ -145,12 +148,22 @@ void TBaseDialog::SetEnabledCancel(bool AValue) {
 }
 
 bool TBaseDialog::ExecuteSaving(std::function<void()> ASave) {
-  FSave = std::move(ASave);
+  FSave = ASave;
+  FSaved = false;
+  FCommitted = false;
   struct TEnd {
     std::function<void()>& Save;
     ~TEnd() { Save = nullptr; }
   } end{FSave};
-  return Execute();
+  if (!Execute()) return false;
+  // Closed with OK some other way than the OK handler (a row's double click): the save
+  // still runs, its failure now the caller's.
+  if (!FSaved && ASave) {
+    FSave = nullptr;
+    CommitTarget();
+    ASave();
+  }
+  return true;
 }
 
 void TBaseDialog::ButtonOKClick(QObject* ASender) {
@@ -158,8 +171,13 @@ void TBaseDialog::ButtonOKClick(QObject* ASender) {
   ApplyDialog();
   if (FSave) {
     // Refused, it raises: the router tells why and the dialog stays open as it is.
+    // After a save that failed, the caller's object holds the copy already: compared with
+    // it, the copy looks unchanged though nothing is stored yet.
+    if (FCommitted) SetModified(true);
     CommitTarget();
+    FCommitted = true;
     FSave();
+    FSaved = true;
   }
   FClickedButtonTag = ObjectTag(ASender);
   setResult(mrOk);

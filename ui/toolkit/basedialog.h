@@ -32,7 +32,8 @@ class TBaseDialog : public QDialog, public TContextUser {
   // Runs once per instance, before the first run: CreateControls, then InitControls.
   // The holder calls it; Execute makes sure it ran.
   void Initialize();
-  // RefreshDialog, then the modal run; true when the dialog closed with OK.
+  // RefreshDialog, then the modal run; true when the dialog closed with OK, its copy then
+  // handed to the caller's object (CommitTarget).
   virtual bool Execute();
   // Execute for a dialog whose OK stores what it edited: at OK, once the input is checked
   // and applied and handed to the caller's object (CommitTarget), ASave stores it. A save
@@ -76,7 +77,7 @@ class TBaseDialog : public QDialog, public TContextUser {
   // False keeps the dialog open silently; an exception keeps it open with a message.
   virtual bool CheckInput() { return true; }
   virtual void ApplyDialog() {}
-  // Hands the applied copy to the caller's object, for a save at OK (ExecuteSaving).
+  // Hands the applied copy to the caller's object: at OK, before the save of ExecuteSaving.
   virtual void CommitTarget() {}
   virtual void ApplyReadOnly();
   virtual void AfterOK() {}
@@ -99,8 +100,11 @@ class TBaseDialog : public QDialog, public TContextUser {
   bool FReadOnly = false;
   bool FModified = false;
   int FClickedButtonTag = 0;
-  // The save of the present ExecuteSaving run.
+  // The save of the present ExecuteSaving run, whether the caller's object took the copy
+  // and whether the OK handler stored it.
   std::function<void()> FSave;
+  bool FCommitted = false;
+  bool FSaved = false;
   bool FInitialized = false;
 
   QWidget* FClientArea;

@@ -22,9 +22,7 @@ bool EditTermTarget(const TCustomTotalizationForm& AForm, TPelokDatabase& ADatab
   if (!stored)
     target->SetName((AForm.StaffKey().isEmpty() ? AForm.ShopName() : AForm.StaffName()) +
                     QLatin1Char(' ') + AForm.Term().AsString() + QStringLiteral(" の目標"));
-  if (!RunTargetEditor(*target).Ok) return false;
-  ADatabase.SaveTarget(*target);
-  return true;
+  return RunTargetEditor(*target, [&](const TEditorRun&) { ADatabase.SaveTarget(*target); }).Ok;
 }
 
 }  // namespace pelok

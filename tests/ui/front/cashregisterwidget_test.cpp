@@ -11,10 +11,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "databases/savegate.h"
 #include "databases/settings/cashbooksettings.h"
 #include "lib/errors.h"
 #include "tests/support/ptypair.h"
+#include "tests/support/refusinggate.h"
 #include "tests/ui/front/cashfixture.h"
 #include "ui/controls/exgrid.h"
 #include "ui/front/cashitemeditor.h"
@@ -144,19 +144,7 @@ TEST_F(CashRegisterWidgetTest, TheMainPartOfInProposesTheMorningChangeUntilTheDr
 TEST_F(CashRegisterWidgetTest, ARefusedSaveKeepsTheEntryOpenWithWhatWasTyped) {
   TCashRegisterWidget* widget = NewWidget();
   ASSERT_NE(widget, nullptr);
-  // The widget's database refuses every write while the gate says so, as a restore's does.
-  struct TRefusingGate : TSaveGate {
-    bool Refusing = true;
-    bool Guards(const QString&) const override { return true; }
-    void BeforeSave(bool) override {
-      if (Refusing) throw EApplicationError(QStringLiteral("データを戻しているため保存できません"));
-    }
-  };
-  const auto gate = std::make_shared<TRefusingGate>();
-  const TSaveGateInstall install([&](TCommonDatabase& ADatabase) -> std::shared_ptr<TSaveGate> {
-    if (&ADatabase == FDb.get()) return gate;
-    return nullptr;
-  });
+  test::TRefusingGate gate;
   FBoxes.Expect(mrOk);
   bool openAfterRefusal = false;
   QString kept;
@@ -168,14 +156,14 @@ TEST_F(CashRegisterWidgetTest, ARefusedSaveKeepsTheEntryOpenWithWhatWasTyped) {
     QApplication::processEvents();
     openAfterRefusal = editor.isVisible();
     kept = editor.EBoxPrice()->text() + "/" + editor.EBoxMemo()->text();
-    gate->Refusing = false;
+    gate.SetRefuse(false);
     editor.ButtonOK()->click();
     QApplication::processEvents();
     return int(mrNone);
   });
   widget->PopAddMorningClick(0);
   ASSERT_EQ(FBoxes.Boxes().size(), 1u);
-  EXPECT_EQ(FBoxes.Boxes()[0].Text, "データを戻しているため保存できません");
+  EXPECT_EQ(FBoxes.Boxes()[0].Text, test::TRefusingGate::Message());
   EXPECT_TRUE(openAfterRefusal);
   EXPECT_EQ(kept, "30000/両替");
   EXPECT_EQ(Str("SELECT CONCAT(cashKind,'/',priceWithTax,'/',memo) FROM cash"), "0/30000/両替");

@@ -324,7 +324,8 @@ TEST_F(FrontFormTest, AnEditedCustomerIsStoredAndPutIntoTheSlip) {
 }
 
 // The slip and the customer the run changed are one save: a link lost before the second of
-// the two writes leaves neither, whichever action of the screen stored them.
+// the two writes leaves neither, whichever action of the screen stored them. The slip editor
+// saves at its OK: it shows the failure and stays open.
 TEST_F(FrontFormTest, ASlipAndItsChangedCustomerAreStoredTogetherOrNotAtAll) {
   AddSlip(1, ssVisited, FWalkIn);
   AddSlip(2, ssVisited, FCustomer);
@@ -335,25 +336,33 @@ TEST_F(FrontFormTest, ASlipAndItsChangedCustomerAreStoredTogetherOrNotAtAll) {
   struct TCase {
     const char* Action;
     std::function<void()> Run;
+    // The boxes the run shows, the failure at the editor's OK last; none: the failure is
+    // raised to the screen.
+    size_t Boxes;
   };
   const TCase cases[] = {
       {"visit",
        [&] {
          ExpectEditorOKButton(GetSlipEditor(), FCustomer);
          FBoxes.Expect(mrYes);  // she has a slip that day already
+         FBoxes.Expect(mrOk);
          form->ActionAddExecute();
-       }},
+       },
+       2},
       {"slip edit",
        [&] {
          form->SelectSlip("12_3_1", 1);
          ExpectEditorOKButton(GetSlipEditor(), FCustomer);
+         FBoxes.Expect(mrOk);
          form->ActionEditExecute();
-       }},
+       },
+       1},
       {"customer edit",
        [&] {
          form->SelectSlip("12_3_2", 1);
          form->ActionCustomerEditExecute();
-       }},
+       },
+       0},
   };
   const auto state = [this] {
     return Str("SELECT GROUP_CONCAT(CONCAT_WS('/',slipKey,customerKey,customerName) ORDER BY "
@@ -373,7 +382,14 @@ TEST_F(FrontFormTest, ASlipAndItsChangedCustomerAreStoredTogetherOrNotAtAll) {
       if (second && slipSent && customerSent)
         throw EDatabaseError(dekLostLink, 2013, "サーバーとの接続が切れました");
     });
-    EXPECT_THROW(c.Run(), EDatabaseError);
+    const size_t boxes = FBoxes.Boxes().size();
+    if (c.Boxes > 0) {
+      c.Run();
+      ASSERT_EQ(FBoxes.Boxes().size(), boxes + c.Boxes);
+      EXPECT_TRUE(FBoxes.Boxes().back().Text.contains("接続が切れました"));
+    } else {
+      EXPECT_THROW(c.Run(), EDatabaseError);
+    }
     FDb->Connection()->SetStatementHook(nullptr);
     EXPECT_TRUE(slipSent && customerSent);
     EXPECT_EQ(state(), before);

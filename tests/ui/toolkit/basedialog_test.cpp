@@ -121,6 +121,32 @@ TEST_F(BaseDialogTest, ARaisingCheckStopsInTheOKButtonsSlot) {
   EXPECT_EQ(name, "山");
 }
 
+// A dialog closed with OK another way than its OK handler (a row's double click) is still
+// stored, once; a failure of that save is raised to the caller, the dialog being closed.
+TEST_F(BaseDialogTest, ASavingRunClosedWithOKOtherwiseStillSaves) {
+  QString name = "山田様";
+  GetNameDialog().Target = &name;
+  const auto closeWithOK = [](QDialog& D) {
+    D.done(mrOk);
+    return int(mrNone);
+  };
+  int saves = 0;
+  FRunner.Expect(closeWithOK);
+  EXPECT_TRUE(GetNameDialog().ExecuteSaving([&] { ++saves; }));
+  EXPECT_EQ(saves, 1);
+  FRunner.Expect(closeWithOK);
+  EXPECT_THROW(GetNameDialog().ExecuteSaving(
+                   [] { throw EApplicationError(QStringLiteral("保存できません")); }),
+               EApplicationError);
+  // Through the OK handler the save runs there, and not again after the run.
+  FRunner.Expect([](QDialog& D) {
+    QTest::mouseClick(static_cast<TNameDialog&>(D).ButtonOK(), Qt::LeftButton);
+    return int(mrNone);
+  });
+  EXPECT_TRUE(GetNameDialog().ExecuteSaving([&] { ++saves; }));
+  EXPECT_EQ(saves, 2);
+}
+
 TEST_F(BaseDialogTest, ReadOnlyDisablesEverythingButCancel) {
   QString name = "山田様";
   GetNameDialog().SetReadOnly(true);

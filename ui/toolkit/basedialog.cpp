@@ -202,6 +202,13 @@ void TBaseDialog::showEvent(QShowEvent* AEvent) {
   }
 }
 
+void TBaseDialog::resizeEvent(QResizeEvent* AEvent) {
+  QDialog::resizeEvent(AEvent);
+  // The layouts of a dialog just shown settle its size after the show, before the window
+  // manager framed it: placed again for that size, with its title bar on the screen.
+  if (isWindow() && isVisible() && frameGeometry().size() == size()) KeepInsideScreen(*this);
+}
+
 void TBaseDialog::FitIntoScreen() {
   auto* main = qobject_cast<QBoxLayout*>(layout());
   if (!main) return;

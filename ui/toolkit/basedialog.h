@@ -85,6 +85,7 @@ class TBaseDialog : public QDialog, public TContextUser {
   void SetModified(bool AValue) { FModified = AValue; }
 
   void showEvent(QShowEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
   void changeEvent(QEvent* AEvent) override;
 
  private:

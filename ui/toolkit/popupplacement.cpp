@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace pelok {
@@ -38,7 +39,19 @@ void KeepInsideScreen(QWidget& AWindow) {
   const QRect frame(AWindow.frameGeometry().topLeft(), AWindow.size() + FrameExtent(AWindow));
   const int left = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
   const int top = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-  if (left != frame.left() || top != frame.top()) AWindow.move(left, top);
+  // Not framed yet, a window on the display (a dialog at its first show, placed by its own
+  // show already) takes a move as the place of its client area: the manager would put the
+  // title bar above that, past the screen's top for a dialog as tall as the screen. Its
+  // frame's corner is placed instead, where the title bar then opens.
+  QWindow* native = AWindow.windowHandle();
+  const bool unframed = AWindow.frameGeometry().size() == AWindow.size() &&
+                        !(AWindow.windowFlags() & Qt::FramelessWindowHint);
+  if (unframed && native && native->handle()) {
+    AWindow.move(left, top);
+    native->setFramePosition(QPoint(left, top));
+  } else if (left != frame.left() || top != frame.top()) {
+    AWindow.move(left, top);
+  }
 }
 
 }  // namespace pelok

@@ -11,8 +11,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include "lib/masterfactory.h"
 #include "lib/shops.h"
@@ -61,6 +64,15 @@ class StaffEditorTest : public test::TEditorTest<TStaffEditor> {
   }
   static void Tick(QListWidget* AList, int ARow, bool AOn = true) {
     AList->item(ARow)->setCheckState(AOn ? Qt::Checked : Qt::Unchecked);
+  }
+  // Where the check box of the row ARow of AList lies in its viewport.
+  static QRect CheckBoxOf(QListWidget* AList, int ARow) {
+    QStyleOptionViewItem option;
+    option.initFrom(AList);
+    option.rect = AList->visualItemRect(AList->item(ARow));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = AList->item(ARow)->text();
+    return AList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, AList);
   }
   QString FShopA, FShopB, FHair, FNail;
 };
@@ -251,6 +263,39 @@ TEST_F(StaffEditorTest, ReservePageShownWhenTheServiceIsOn) {
   }));
   editor.SetInitialPageIndex(0);
   EXPECT_EQ(staff.Comment(), "よろしくお願いします");
+}
+
+// A user picks the shop from the combo's pop-up, then ticks a display shop with one click on
+// its box: the pick re-ticks the list, and the click after it counts.
+TEST_F(StaffEditorTest, DisplayShopTakesTheFirstClickAfterTheShopIsPicked) {
+  TStaff staff;
+  MakeManager(staff);
+  EXPECT_TRUE(Run(staff, [&](TStaffEditor& AEditor) {
+    AEditor.PageMain()->setCurrentIndex(TStaffEditor::pgBusiness);
+    auto* shop = Find<QComboBox>(AEditor, "ComboShop");
+    auto* display = Find<QListWidget>(AEditor, "CLBoxDisplayShop");
+    QTest::mouseClick(shop, Qt::LeftButton);
+    QAbstractItemView* popup = shop->view();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
+    // Past the time in which the pop-up takes a release for the press that opened it.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    // The entry is clicked where the first display shop's box lies under the pop-up, if it
+    // does: the next click there comes soon after, as a double click would.
+    const QRect box = CheckBoxOf(display, 0);
+    const QPoint at =
+        popup->viewport()->mapFromGlobal(display->viewport()->mapToGlobal(box.center()));
+    const QRect picked = popup->visualRect(popup->model()->index(2, 0));
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {},
+                      picked.contains(at) ? at : picked.center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->isVisible(); }));
+    EXPECT_EQ(shop->currentIndex(), 2);
+    EXPECT_EQ(display->item(1)->checkState(), Qt::Checked);
+    QTest::mouseClick(display->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(display->item(0)->checkState(), Qt::Checked);
+    AEditor.ButtonOK()->click();
+    return int(mrNone);
+  }));
+  EXPECT_EQ(staff.DisplayShopKeys().CommaText(), FShopA + "," + FShopB);
 }
 
 }  // namespace

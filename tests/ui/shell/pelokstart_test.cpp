@@ -629,6 +629,37 @@ TEST_F(PelokStartTest, UnderAWindowManagerNoBoxOfTheStartLiesBelowTheSplash) {
   }
 }
 
+// The first large dialog after a start, placed by its own show before the window manager
+// framed it and sized by its layouts after that: its title bar and its buttons on the screen,
+// at the default font and at 14 (where the staff editor is as tall as the screen).
+TEST_F(PelokStartTest, UnderAWindowManagerTheFirstTallDialogOpensWithItsTitleBarOnTheScreen) {
+  TXvfb xvfb("1366x768");
+  ASSERT_FALSE(xvfb.Display().isEmpty()) << "Xvfb did not start";
+  TOpenbox openbox(xvfb.Display());
+  ASSERT_TRUE(openbox.Running()) << "openbox did not start";
+  Prepare();
+  FEnvironment.insert("PELOK_PROBE_STAFF", "1");
+  const auto rect = [](const QString& AText) {
+    const QStringList parts = AText.split(',');
+    return parts.size() == 4
+               ? QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt())
+               : QRect();
+  };
+  const QRect screen(0, 0, 1366, 768);
+  for (const QString& fontSize : {QStringLiteral("10"), QStringLiteral("14")}) {
+    SCOPED_TRACE(fontSize.toStdString());
+    const QString ini =
+        WriteIni("[UI]\r\nDefaultFontSize=" + fontSize + "\r\n", QString(), QString(), 1);
+    const QMap<QString, QString> report = Start(ini, "frame", QString(), xvfb.Display());
+    const QRect frame = rect(report.value("dialogframe"));
+    const QRect ok = rect(report.value("dialogok"));
+    ASSERT_TRUE(frame.isValid()) << "the staff editor was not shown";
+    EXPECT_TRUE(screen.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_TRUE(screen.contains(ok)) << ok.x() << "," << ok.y();
+  }
+}
+
 // Settings no connection can follow: the start-failure dialog and the log line name the
 // value as the settings file wrote it.
 TEST_F(PelokStartTest, ABadPortOrTheSystemDatabaseEndsInTheStartFailureNamingTheValue) {

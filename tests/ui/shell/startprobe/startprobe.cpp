@@ -22,6 +22,9 @@
 //   start-failure.png)
 //   PELOK_PROBE_OPEN       "CLASS=FILE": after the show, the screen of that class is opened by
 //                          name and the window saved as FILE among the screenshots
+//   PELOK_PROBE_STAFF      when set, after the show a new staff member is opened in the staff
+//                          editor: the modal run action "frame" notes where the window manager
+//                          framed it (dialogframe, dialogok: x,y,w,h on the screen)
 //   PELOK_PROBE_MENU       "BUTTON=FILE": after the show, the status-bar button of that name
 //                          is clicked and the screen with the menu it opened saved as FILE
 
@@ -61,15 +64,18 @@
 #include "lib/datetime.h"
 #include "lib/deviceinfo.h"
 #include "lib/errors.h"
+#include "lib/staffs.h"
 #include "lib/startphases.h"
 #include "programs/pelok/registrations.h"
 #include "ui/controls/expanels.h"
+#include "ui/masters/staffeditor.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/naviform.h"
 #include "ui/shell/pelokmain.h"
 #include "ui/shell/splashform.h"
 #include "ui/shell/startfaildialog.h"
 #include "ui/shell/startup.h"
+#include "ui/toolkit/dialogregistry.h"
 #include "ui/toolkit/seams.h"
 
 namespace {
@@ -120,6 +126,28 @@ class TProbeModalRunner : public TModalRunner {
         Note(QStringLiteral("faildetail"), fail->LabelDetail()->text());
         fail->ButtonClose()->click();
       }
+    } else if (action == QLatin1String("frame")) {
+      // Framed once the manager put its frame around the window and said where.
+      QElapsedTimer waited;
+      waited.start();
+      while (ADialog.frameGeometry().size() == ADialog.size() && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+      }
+      QThread::msleep(300);
+      QApplication::processEvents();
+      const auto rect = [](const QRect& ARect) {
+        return QStringLiteral("%1,%2,%3,%4")
+            .arg(ARect.x())
+            .arg(ARect.y())
+            .arg(ARect.width())
+            .arg(ARect.height());
+      };
+      Note(QStringLiteral("dialogframe"), rect(ADialog.frameGeometry()));
+      if (auto* ok = ADialog.findChild<QPushButton*>(QStringLiteral("ButtonOK")))
+        Note(QStringLiteral("dialogok"), rect(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+      ADialog.screen()->grabWindow(0).save(
+          QDir(Env("PELOK_PROBE_ARTEFACTS")).filePath(QStringLiteral("dialog-framed.png")));
     } else if (auto* ok = ADialog.findChild<QPushButton*>(QStringLiteral("ButtonOK"));
                ok && action == QLatin1String("ok")) {
       ok->click();
@@ -287,6 +315,13 @@ void ReportShown(TPelokStartUp& AStartUp, bool APhases) {
     Note(QStringLiteral("openedbuttonfont"),
          button ? QString::number(button->font().pointSize()) : QString());
     Screenshot(form, open.section(QLatin1Char('='), 1));
+  }
+  if (!Env("PELOK_PROBE_STAFF").isEmpty()) {
+    auto& editor =
+        static_cast<TStaffEditor&>(DialogRegistry().Dialog(QStringLiteral("TStaffEditor")));
+    TStaff staff;
+    editor.SetStaff(&staff);
+    editor.Execute();
   }
   const QString menu = Env("PELOK_PROBE_MENU");
   const QString folder = Env("PELOK_PROBE_ARTEFACTS");
